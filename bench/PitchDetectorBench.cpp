@@ -1,0 +1,52 @@
+#include "helpers/ProcessorFeeding.h"
+
+#include <aubio/aubio.h>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    constexpr int fftSize = TonalithAudioProcessor::fftSize;
+
+    // detectPitch on a captured 220 Hz sawtooth-like block, at the given sample rate.
+    void detectPitch (benchmark::State& state)
+    {
+        const auto rate = (double) state.range (0);
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (rate, 512);
+        testing_helpers::captureBlock (processor, testing_helpers::makeSine (fftSize, 220.0, rate));
+
+        for (auto _ : state)
+        {
+            processor.detectPitch();
+            benchmark::DoNotOptimize (processor.detectedFrequency.load());
+        }
+    }
+
+    // aubio's yinfft on the same block: the reference for a YIN detector's cost.
+    void aubioYinFft (benchmark::State& state)
+    {
+        const auto rate = (uint_t) state.range (0);
+        auto* pitch = new_aubio_pitch ("yinfft", (uint_t) fftSize, (uint_t) fftSize, rate);
+        auto* input = new_fvec ((uint_t) fftSize);
+        auto* output = new_fvec (1);
+        const auto block = testing_helpers::makeSine (fftSize, 220.0, (double) rate);
+
+        for (int i = 0; i < fftSize; ++i)
+            fvec_set_sample (input, block[(size_t) i], (uint_t) i);
+
+        for (auto _ : state)
+        {
+            aubio_pitch_do (pitch, input, output);
+            benchmark::DoNotOptimize (fvec_get_sample (output, 0));
+        }
+
+        del_fvec (output);
+        del_fvec (input);
+        del_aubio_pitch (pitch);
+    }
+}
+
+BENCHMARK (detectPitch)->Arg (44100)->Arg (48000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (aubioYinFft)->Arg (44100)->Arg (48000)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

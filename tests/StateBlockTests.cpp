@@ -1,0 +1,242 @@
+#include "processor/PluginProcessor.h"
+#include "processor/StateBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    std::vector<unsigned char> bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const unsigned char*> (block.getData());
+        return { data, data + block.getSize() };
+    }
+
+    /** A state block around this XML text, with the length field set to the text's length
+        unless another is given.
+    */
+    juce::MemoryBlock makeBlock (const std::string& text, std::optional<juce::int32> lengthField = {})
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (lengthField.value_or ((juce::int32) text.size()));
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+
+    struct LoadedState
+    {
+        int key;
+        juce::String text;
+    };
+
+    /** Loads a block into a processor that holds key 2 and the text "keep". */
+    LoadedState loadInto (const void* data, int size)
+    {
+        TonalithAudioProcessor processor;
+        processor.selectedKey = 2;
+        processor.lastFreqInput.set ("keep");
+        processor.setStateInformation (data, size);
+        return { processor.selectedKey.load(), processor.lastFreqInput.get() };
+    }
+
+    LoadedState load (const juce::MemoryBlock& block)
+    {
+        return loadInto (block.getData(), (int) block.getSize());
+    }
+}
+
+//==============================================================================
+TEST (StateBlockWriting, AFreshProcessorWritesTheReferenceBlock)
+{
+    const std::vector<unsigned char> expected = {
+        0x56, 0x43, 0x32, 0x21, 0x54, 0x00, 0x00, 0x00, 0x3c, 0x3f, 0x78, 0x6d, 0x6c, 0x20, 0x76, 0x65,
+        0x72, 0x73, 0x69, 0x6f, 0x6e, 0x3d, 0x22, 0x31, 0x2e, 0x30, 0x22, 0x20, 0x65, 0x6e, 0x63, 0x6f,
+        0x64, 0x69, 0x6e, 0x67, 0x3d, 0x22, 0x55, 0x54, 0x46, 0x2d, 0x38, 0x22, 0x3f, 0x3e, 0x20, 0x3c,
+        0x51, 0x56, 0x52, 0x53, 0x74, 0x61, 0x74, 0x65, 0x20, 0x73, 0x65, 0x6c, 0x65, 0x63, 0x74, 0x65,
+        0x64, 0x4b, 0x65, 0x79, 0x3d, 0x22, 0x2d, 0x31, 0x22, 0x20, 0x6c, 0x61, 0x73, 0x74, 0x46, 0x72,
+        0x65, 0x71, 0x49, 0x6e, 0x70, 0x75, 0x74, 0x3d, 0x22, 0x22, 0x2f, 0x3e, 0x00,
+    };
+
+    TonalithAudioProcessor processor;
+    juce::MemoryBlock block ("previous content that is longer than the block", 47);
+    processor.getStateInformation (block);
+
+    EXPECT_EQ (bytesOf (block), expected);
+    EXPECT_EQ (load (block).key, -1);
+    EXPECT_EQ (load (block).text, "");
+}
+
+TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
+{
+    const struct { juce::String text; std::string written; } cases[] = {
+        { "2.5k", "2.5k" },
+        { "a\"b&c<d>e", "a&quot;b&amp;c&lt;d&gt;e" },
+        { "x^y`z", "x&#94;y&#96;z" },
+        { juce::String::fromUTF8 ("caf\xc3\xa9"), "caf&#233;" },
+        { "line\nbreak\r", "line&#10;break&#13;" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TonalithAudioProcessor processor;
+        processor.selectedKey = 9;
+        processor.lastFreqInput.set (c.text);
+
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+
+        const auto expectedText = declaration + "<QVRState selectedKey=\"9\" lastFreqInput=\"" + c.written + "\"/>";
+        EXPECT_EQ (bytesOf (block), bytesOf (makeBlock (expectedText))) << c.written;
+    }
+}
+
+TEST (StateBlockWriting, KeyNineWithTwoPointFiveKHasALengthOf87)
+{
+    TonalithAudioProcessor processor;
+    processor.selectedKey = 9;
+    processor.lastFreqInput.set ("2.5k");
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    ASSERT_EQ (block.getSize(), 96u);
+    EXPECT_EQ (bytesOf (block)[4], 87);
+}
+
+//==============================================================================
+TEST (StateBlockReading, WrittenStatesComeBackUnchanged)
+{
+    const struct { int key; juce::String text; } cases[] = {
+        { -1, "" },
+        { 0, "315" },
+        { 9, "2.5k" },
+        { 11, "a\"b&c<d>e ^`\t" },
+        { 6, juce::String::fromUTF8 ("\xe2\x99\xaf 440 Hz \xf0\x9f\x8e\xb5 caf\xc3\xa9") },
+        { 3, juce::String::repeatedString ("29834 ", 2000) },
+    };
+
+    for (const auto& c : cases)
+    {
+        TonalithAudioProcessor source;
+        source.selectedKey = c.key;
+        source.lastFreqInput.set (c.text);
+
+        juce::MemoryBlock block;
+        source.getStateInformation (block);
+
+        const auto loaded = load (block);
+        EXPECT_EQ (loaded.key, c.key);
+        EXPECT_EQ (loaded.text, c.text);
+    }
+}
+
+TEST (StateBlockReading, ElementsAndAttributesAreReadAsTheFormatSays)
+{
+    const struct { const char* name; std::string element; int key; juce::String text; } cases[] = {
+        { "lower-case tag", R"(<qvrstate selectedKey="4" lastFreqInput="x"/>)", 4, "x" },
+        { "attribute name in other case", R"(<QVRState SelectedKey="4" lastFreqInput="x"/>)", -1, "x" },
+        { "no attributes", R"(<QVRState/>)", -1, "" },
+        { "empty key", R"(<QVRState selectedKey="" lastFreqInput="x"/>)", 0, "x" },
+        { "letters for a key", R"(<QVRState selectedKey="abc" lastFreqInput="x"/>)", 0, "x" },
+        { "space before the key", R"(<QVRState selectedKey=" 7" lastFreqInput="x"/>)", 7, "x" },
+        { "plus sign", R"(<QVRState selectedKey="+7" lastFreqInput="x"/>)", 7, "x" },
+        { "fraction", R"(<QVRState selectedKey="3.9" lastFreqInput="x"/>)", 3, "x" },
+        { "key above 11", R"(<QVRState selectedKey="12" lastFreqInput="x"/>)", -1, "x" },
+        { "key below -1", R"(<QVRState selectedKey="-2" lastFreqInput="x"/>)", -1, "x" },
+        { "huge key", R"(<QVRState selectedKey="99999999999999999999" lastFreqInput="x"/>)", -1, "x" },
+        { "character references", R"(<QVRState selectedKey="1" lastFreqInput="&#233;&amp;&#x41;"/>)", 1, juce::String::fromUTF8 ("\xc3\xa9&A") },
+        { "raw UTF-8", "<QVRState selectedKey=\"1\" lastFreqInput=\"\xc3\xa9\"/>", 1, juce::String::fromUTF8 ("\xc3\xa9") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (makeBlock (declaration + c.element));
+        EXPECT_EQ (loaded.key, c.key) << c.name;
+        EXPECT_EQ (loaded.text, c.text) << c.name;
+    }
+}
+
+TEST (StateBlockReading, ALengthFieldBeyondTheDataIsCutAtTheEnd)
+{
+    auto block = makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)", 100000);
+    const auto loaded = load (block);
+    EXPECT_EQ (loaded.key, 5);
+    EXPECT_EQ (loaded.text, "315");
+}
+
+TEST (StateBlockReading, MalformedBlocksChangeNothing)
+{
+    const auto valid = declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)";
+
+    auto swappedMagic = makeBlock (valid);
+    std::reverse (static_cast<char*> (swappedMagic.getData()), static_cast<char*> (swappedMagic.getData()) + 4);
+
+    const struct { const char* name; juce::MemoryBlock block; } cases[] = {
+        { "empty", juce::MemoryBlock() },
+        { "eight bytes", juce::MemoryBlock (makeBlock (valid).getData(), 8) },
+        { "magic in the other byte order", swappedMagic },
+        { "length of zero", makeBlock (valid, 0) },
+        { "length with the top bit set", makeBlock (valid, (juce::int32) 0x80000010) },
+        { "not XML", makeBlock ("this is not xml at all") },
+        { "another root element", makeBlock (declaration + R"(<OtherState selectedKey="5" lastFreqInput="315"/>)") },
+        { "zero byte before the element", makeBlock (declaration + std::string (1, '\0') + R"(<QVRState selectedKey="5"/>)") },
+        // JUCE's parser loops forever on a processing instruction followed by text.
+        { "processing instruction in the element", makeBlock ("<QVRState><?a?>x</QVRState>") },
+        { "processing instruction after the declaration", makeBlock (declaration + R"(<?a?><QVRState selectedKey="5"/>)") },
+        // ... and reads past the end of truncated UTF-8 sequences.
+        { "truncated UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xf0\xbc\xf0\xbc\xcd\"/>") },
+        { "truncated UTF-8 at the end", makeBlock ("\xf0\xbc\xf0\xbc\xcd") },
+        { "overlong UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
+        { "UTF-16 surrogate", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xed\xa0\x80\"/>") },
+        { "document type", makeBlock (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (c.block);
+        EXPECT_EQ (loaded.key, 2) << c.name;
+        EXPECT_EQ (loaded.text, "keep") << c.name;
+    }
+
+    const auto nothing = loadInto (nullptr, 100);
+    EXPECT_EQ (nothing.key, 2);
+}
+
+TEST (StateBlockReading, DeepNestingIsRefusedRatherThanRecursedInto)
+{
+    std::string nested;
+
+    for (int i = 0; i < 200000; ++i)
+        nested += "<a>";
+
+    const auto loaded = load (makeBlock (declaration + "<QVRState selectedKey=\"5\">" + nested));
+    EXPECT_EQ (loaded.key, 2);
+}
+
+TEST (StateBlockReading, TheScreenPassesWhatTheSystemWrites)
+{
+    const juce::String texts[] = { "", "440", "a\"b&c<d>e", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5"), juce::String::repeatedString ("<", 500) };
+
+    for (const auto& text : texts)
+    {
+        juce::MemoryBlock block;
+        StateBlock::write ({ 4, text }, block);
+        const auto* xml = static_cast<const char*> (block.getData()) + 8;
+        EXPECT_TRUE (StateBlock::isSafeToParse (xml, block.getSize() - 9)) << text;
+    }
+}
+
+TEST (StateBlockReading, LeadingIntegersAreReadAsAtoiReadsThem)
+{
+    const struct { const char* text; int value; } cases[] = {
+        { "7", 7 }, { "-1", -1 }, { " \t7", 7 }, { "+7", 7 }, { "3.9", 3 }, { "", 0 }, { "abc", 0 },
+        { "- 7", 0 }, { "12abc", 12 }, { "2147483647", 2147483647 }, { "99999999999", 2147483647 },
+        { "-2147483648", -2147483647 - 1 }, { "-99999999999", -2147483647 - 1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (StateBlock::parseLeadingInteger (c.text), c.value) << c.text;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace testing_helpers
+{
+    /** One channel of samples from a function of the sample index. */
+    inline std::vector<float> makeSignal (int numSamples, const std::function<float (int)>& sampleAt)
+    {
+        std::vector<float> samples ((size_t) numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[(size_t) i] = sampleAt (i);
+
+        return samples;
+    }
+
+    inline std::vector<float> makeSine (int numSamples, double frequency, double sampleRate, float amplitude = 0.5f)
+    {
+        return makeSignal (numSamples, [=] (int i)
+        {
+            return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
+        });
+    }
+
+    /** Feeds samples to channel 0 of stereo blocks of the given size, as a host would. */
+    inline void feed (TonalithAudioProcessor& processor, const std::vector<float>& samples, int blockSize = 512)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (size_t start = 0; start < samples.size(); start += (size_t) blockSize)
+        {
+            const auto count = (int) std::min ((size_t) blockSize, samples.size() - start);
+            buffer.setSize (2, count, false, false, true);
+            buffer.copyFrom (0, 0, samples.data() + start, count);
+            buffer.copyFrom (1, 0, samples.data() + start, count);
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    /** Hands exactly this block to the detector through the real audio path, wherever
+        the FIFO stood before, and leaves pitchBlockReady clear.
+    */
+    inline void captureBlock (TonalithAudioProcessor& processor, const std::vector<float>& block)
+    {
+        jassert ((int) block.size() == TonalithAudioProcessor::fftSize);
+        std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
+
+        // Align: run zeros until a hand-off happens; the FIFO then holds one sample.
+        processor.takeSpectrumFrame (frame);
+        processor.pitchBlockReady.exchange (false);
+
+        while (! processor.pitchBlockReady.load())
+            processor.captureSample (0.0f);
+
+        // With the frame left untaken, the next full FIFO is discarded, so the block
+        // starts at position 0.
+        for (int i = 1; i < TonalithAudioProcessor::fftSize; ++i)
+            processor.captureSample (0.0f);
+
+        processor.captureSample (block[0]);
+        processor.takeSpectrumFrame (frame);
+
+        for (size_t i = 1; i < block.size(); ++i)
+            processor.captureSample (block[i]);
+
+        processor.captureSample (0.0f);
+        processor.takeSpectrumFrame (frame);
+        processor.pitchBlockReady.exchange (false);
+    }
+}
