@@ -21,7 +21,9 @@ namespace
     constexpr float confidenceFactor = 4.0f;
     constexpr double roundingFloor = 1.0e-5;
 
-    constexpr int correlationSize = 2 * TonalithAudioProcessor::fftSize;
+    // Lags never reach past the block (k + t < W + maxLag = 2048), so a circular
+    // correlation of the block's own length never wraps.
+    constexpr int correlationSize = TonalithAudioProcessor::fftSize;
 
     /** Working memory of one detection; one copy per thread, so no call allocates. */
     struct PitchScratch
@@ -51,6 +53,12 @@ TonalithAudioProcessor::TonalithAudioProcessor()
         const auto angle = -juce::MathConstants<double>::twoPi * bin / fftSize;
         levelBins[(size_t) k] = bin;
         levelTwiddles[(size_t) k] = { (float) std::cos (angle), (float) std::sin (angle) };
+    }
+
+    for (size_t k = 0; k < inverseTwiddles.size(); ++k)
+    {
+        const auto angle = juce::MathConstants<double>::twoPi * (double) k / fftSize;
+        inverseTwiddles[k] = { (float) std::cos (angle), (float) std::sin (angle) };
     }
 }
 
@@ -271,12 +279,13 @@ void TonalithAudioProcessor::detectPitch() noexcept
     // Cross term sum x[k] x[k + t] for every lag at once, as a correlation through one
     // complex FFT that carries the window (real part) and the whole block (imaginary part).
     for (int k = 0; k < correlationSize; ++k)
-        scratch.packed[k] = { k < windowLength ? x[k] : 0.0f, k < fftSize ? x[k] : 0.0f };
+        scratch.packed[k] = { k < windowLength ? x[k] : 0.0f, x[k] };
 
     correlationFft.perform (scratch.packed, scratch.transformed, false);
 
-    // Unpack the two spectra, A (window) and B (whole block), and form conj (A) B, written
-    // out by hand: std::complex multiplication guards every product against NaN, slowly.
+    // Unpack the two spectra, A (window) and B (whole block), and form P = conj (A) B,
+    // written out by hand: std::complex multiplication guards every product against NaN,
+    // slowly.
     for (int bin = 0; bin < correlationSize; ++bin)
     {
         const auto z = scratch.transformed[bin];
@@ -288,12 +297,36 @@ void TonalithAudioProcessor::detectPitch() noexcept
         scratch.packed[bin] = { aRe * bRe + aIm * bIm, aRe * bIm - aIm * bRe };
     }
 
-    correlationFft.perform (scratch.packed, scratch.transformed, true);
-    const auto crossTerm = [&scratch] (int lag) { return (double) scratch.transformed[lag].real(); };
+    // P is the spectrum of a real sequence, so one inverse FFT of half the length yields
+    // its even samples in the real parts and its odd samples in the imaginary parts.
+    constexpr int half = correlationSize / 2;
 
-    // Cumulative-mean-normalised difference from lag 1.
+    for (int bin = 0; bin < half; ++bin)
+    {
+        const auto low = scratch.packed[bin];
+        const auto high = scratch.packed[bin + half];
+        const auto evenRe = 0.5f * (low.real() + high.real());
+        const auto evenIm = 0.5f * (low.imag() + high.imag());
+        const auto differenceRe = 0.5f * (low.real() - high.real());
+        const auto differenceIm = 0.5f * (low.imag() - high.imag());
+        const auto twiddle = inverseTwiddles[(size_t) bin];
+        const auto oddRe = differenceRe * twiddle.real() - differenceIm * twiddle.imag();
+        const auto oddIm = differenceRe * twiddle.imag() + differenceIm * twiddle.real();
+        scratch.transformed[bin] = { evenRe - oddIm, evenIm + oddRe };
+    }
+
+    inverseCorrelationFft.perform (scratch.transformed, scratch.packed, true);
+    const auto crossTerm = [&scratch] (int lag)
+    {
+        const auto pair = scratch.packed[lag / 2];
+        return (double) (lag % 2 == 0 ? pair.real() : pair.imag());
+    };
+
+    // Cumulative-mean-normalised difference from lag 1; the first dip under the threshold
+    // is followed down to its bottom, and the scan stops one lag past it.
     const auto leadingEnergy = scratch.squares[windowLength];
     double runningSum = 0.0;
+    int bestLag = -1;
 
     for (int lag = 1; lag <= maxLag; ++lag)
     {
@@ -305,21 +338,24 @@ void TonalithAudioProcessor::detectPitch() noexcept
             difference = 0.0;
 
         runningSum += difference;
-        scratch.score[lag] = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
-    }
 
-    // The first dip under the threshold, followed down to its bottom.
-    int bestLag = -1;
+        if (lag < minLag - 1)
+            continue;
 
-    for (int lag = minLag; lag <= maxLag; ++lag)
-    {
-        if (scratch.score[lag] < acceptanceThreshold)
+        const auto score = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
+        scratch.score[lag] = score;
+
+        if (bestLag < 0)
+        {
+            if (lag >= minLag && score < acceptanceThreshold)
+                bestLag = lag;
+        }
+        else if (score < scratch.score[bestLag])
         {
             bestLag = lag;
-
-            while (bestLag < maxLag && scratch.score[bestLag + 1] < scratch.score[bestLag])
-                ++bestLag;
-
+        }
+        else
+        {
             break;
         }
     }

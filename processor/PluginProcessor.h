@@ -122,8 +122,11 @@ private:
     std::array<int, numSpectrumLevels> levelBins {};
     std::array<juce::dsp::Complex<float>, numSpectrumLevels> levelTwiddles {};
 
-    // The pitch detector's correlation, through an FFT of twice the block length.
-    juce::dsp::FFT correlationFft { fftOrder + 1 };
+    // The pitch detector's correlation: forward through an FFT of the block's length, back
+    // through one of half that length, since the correlation is real.
+    juce::dsp::FFT correlationFft { fftOrder };
+    juce::dsp::FFT inverseCorrelationFft { fftOrder - 1 };
+    std::array<juce::dsp::Complex<float>, fftSize / 2> inverseTwiddles {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalithAudioProcessor)
 };

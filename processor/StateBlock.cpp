@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -68,6 +69,54 @@ namespace
     bool isXmlSpace (unsigned char c) noexcept
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+
+    bool startsWithIgnoringCase (const unsigned char* text, size_t available, const char* word) noexcept
+    {
+        for (size_t i = 0; word[i] != 0; ++i)
+            if (i >= available || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) text[i]) != (juce::juce_wchar) word[i])
+                return false;
+
+        return true;
+    }
+
+    /** The length of the well-formed reference that starts at this ampersand, or 0: one of
+        the five predefined entities, or a decimal or hexadecimal character reference to a
+        code point other than 0, a surrogate, or one beyond U+10FFFF.
+    */
+    size_t referenceLength (const unsigned char* text, size_t available) noexcept
+    {
+        for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            if (startsWithIgnoringCase (text + 1, available - 1, name))
+                return 1 + std::strlen (name);
+
+        if (available < 4 || text[1] != '#')
+            return 0;
+
+        const auto hex = text[2] == 'x' || text[2] == 'X';
+        size_t i = hex ? 3 : 2;
+        juce::uint32 codePoint = 0;
+
+        for (; i < available && text[i] != ';'; ++i)
+        {
+            const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[i])
+                                   : (text[i] >= '0' && text[i] <= '9' ? (int) (text[i] - '0') : -1);
+
+            if (digit < 0)
+                return 0;
+
+            codePoint = codePoint * (hex ? 16u : 10u) + (juce::uint32) digit;
+
+            if (codePoint > 0x10ffff)
+                return 0;
+        }
+
+        const auto digits = i - (hex ? 3 : 2);
+
+        if (i >= available || digits == 0 || codePoint == 0 || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return 0;
+
+        return i + 1;
     }
 }
 
@@ -141,6 +190,18 @@ bool StateBlock::isSafeToParse (const char* text, size_t numBytes) noexcept
 
     for (; i < numBytes; ++i)
     {
+        if (chars[i] == '&')
+        {
+            // JUCE's parser runs past the end of the text on a broken reference.
+            const auto length = referenceLength (chars + i, numBytes - i);
+
+            if (length == 0)
+                return false;
+
+            i += length - 1;
+            continue;
+        }
+
         if (chars[i] != '<' || i + 1 >= numBytes)
             continue;
 

@@ -11,8 +11,9 @@
 
     Blocks come from project files that anyone can edit, so reading never trusts
     them: the text is screened before JUCE's XML parser sees it, because that
-    parser can loop forever, recurse without bound or read past the end of
-    malformed UTF-8. Every block this class writes passes the screen unchanged.
+    parser can loop forever, recurse without bound, and read past the end of
+    malformed UTF-8 or of a broken character reference. Every block this class
+    writes passes the screen unchanged.
 */
 class StateBlock final
 {
@@ -35,7 +36,8 @@ public:
 
     /** True when the XML text holds only what JUCE's parser handles safely: valid UTF-8,
         no processing instruction other than a leading XML declaration, no markup
-        declarations, comments or CDATA, and only a few elements.
+        declarations, comments or CDATA, only well-formed entity and character references,
+        and only a few elements.
     */
     static bool isSafeToParse (const char* text, size_t numBytes) noexcept;
 

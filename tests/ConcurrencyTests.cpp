@@ -114,6 +114,7 @@ TEST (Concurrency, StateCallsFromTwoThreadsSeeWholeValues)
     TonalithAudioProcessor processor;
     const juce::String texts[] = { "315", juce::String::repeatedString ("2.5k ", 300) };
     std::atomic<bool> done { false };
+    processor.lastFreqInput.set (texts[0]);
 
     std::thread host ([&]
     {

@@ -147,7 +147,7 @@ TEST (StateBlockReading, ElementsAndAttributesAreReadAsTheFormatSays)
         { "key above 11", R"(<QVRState selectedKey="12" lastFreqInput="x"/>)", -1, "x" },
         { "key below -1", R"(<QVRState selectedKey="-2" lastFreqInput="x"/>)", -1, "x" },
         { "huge key", R"(<QVRState selectedKey="99999999999999999999" lastFreqInput="x"/>)", -1, "x" },
-        { "character references", R"(<QVRState selectedKey="1" lastFreqInput="&#233;&amp;&#x41;"/>)", 1, juce::String::fromUTF8 ("\xc3\xa9&A") },
+        { "character references", R"(<QVRState selectedKey="1" lastFreqInput="&#233;&amp;&#x41;&APOS;&#1;"/>)", 1, juce::String::fromUTF8 ("\xc3\xa9&A'\x01") },
         { "raw UTF-8", "<QVRState selectedKey=\"1\" lastFreqInput=\"\xc3\xa9\"/>", 1, juce::String::fromUTF8 ("\xc3\xa9") },
     };
 
@@ -191,6 +191,14 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "truncated UTF-8 at the end", makeBlock ("\xf0\xbc\xf0\xbc\xcd") },
         { "overlong UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
         { "UTF-16 surrogate", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xed\xa0\x80\"/>") },
+        // ... and past the end of a character reference that the text cuts off.
+        { "hexadecimal reference cut off", makeBlock ("<V>text \"0e&#x") },
+        { "reference without a semicolon", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#65"/>)") },
+        { "unknown entity", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&nbsp;"/>)") },
+        { "reference to code point 0", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#0;"/>)") },
+        { "reference beyond Unicode", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x110000;"/>)") },
+        { "reference to a surrogate", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
+        { "bare ampersand", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
         { "document type", makeBlock (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
     };
 
@@ -218,7 +226,8 @@ TEST (StateBlockReading, DeepNestingIsRefusedRatherThanRecursedInto)
 
 TEST (StateBlockReading, TheScreenPassesWhatTheSystemWrites)
 {
-    const juce::String texts[] = { "", "440", "a\"b&c<d>e", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5"), juce::String::repeatedString ("<", 500) };
+    const juce::String texts[] = { "", "440", "a\"b&c<d>e'", "\x01\x1f\x7f ^`", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5\xef\xbf\xbd"),
+                                   juce::String::repeatedString ("<&", 500) };
 
     for (const auto& text : texts)
     {
