@@ -7,13 +7,14 @@ namespace
 {
     constexpr int fftSize = TonalithAudioProcessor::fftSize;
 
-    // detectPitch on a captured 220 Hz sawtooth-like block, at the given sample rate.
+    // detectPitch on a captured sine block: sample rate, then tone. A low tone scans
+    // more lags before its dip.
     void detectPitch (benchmark::State& state)
     {
         const auto rate = (double) state.range (0);
         TonalithAudioProcessor processor;
         processor.prepareToPlay (rate, 512);
-        testing_helpers::captureBlock (processor, testing_helpers::makeSine (fftSize, 220.0, rate));
+        testing_helpers::captureBlock (processor, testing_helpers::makeSine (fftSize, (double) state.range (1), rate));
 
         for (auto _ : state)
         {
@@ -46,7 +47,7 @@ namespace
     }
 }
 
-BENCHMARK (detectPitch)->Arg (44100)->Arg (48000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (detectPitch)->Args ({ 44100, 220 })->Args ({ 48000, 220 })->Args ({ 44100, 55 })->Unit (benchmark::kMicrosecond);
 BENCHMARK (aubioYinFft)->Arg (44100)->Arg (48000)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

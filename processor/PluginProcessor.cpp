@@ -31,11 +31,26 @@ namespace
         float block[TonalithAudioProcessor::fftSize];
         juce::dsp::Complex<float> packed[correlationSize];
         juce::dsp::Complex<float> transformed[correlationSize];
-        double squares[TonalithAudioProcessor::fftSize + 1];
         double score[TonalithAudioProcessor::fftSize];
     };
 
     thread_local PitchScratch pitchScratch;
+
+    /** The sum of the squared samples, in double precision, over four running sums. */
+    double sumOfSquares (const float* samples, int count) noexcept
+    {
+        double sums[4] {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+            for (int lane = 0; lane < 4; ++lane)
+                sums[lane] += (double) samples[i + lane] * samples[i + lane];
+
+        for (; i < count; ++i)
+            sums[0] += (double) samples[i] * samples[i];
+
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
 }
 
 //==============================================================================
@@ -249,13 +264,14 @@ void TonalithAudioProcessor::detectPitch() noexcept
 
     const auto* x = scratch.block;
 
-    // Level, and the running energy that the difference function is built from.
-    scratch.squares[0] = 0.0;
+    const auto rateUsed = rate >= 1.0 ? rate : 1.0;
+    const auto minLag = std::max (lagFloor, (int) std::min (rateUsed / shortestPeriodDivisor, (double) correlationSize));
+    const auto maxLag = std::min (lagCeiling, (int) std::min (rateUsed / longestPeriodDivisor, (double) correlationSize));
+    const auto windowLength = fftSize - maxLag;
 
-    for (int i = 0; i < fftSize; ++i)
-        scratch.squares[i + 1] = scratch.squares[i] + (double) x[i] * (double) x[i];
-
-    const auto rms = (float) std::sqrt (scratch.squares[fftSize] * (1.0 / fftSize));
+    // The level, from the energy of the window that every lag compares and of the rest.
+    const auto leadingEnergy = sumOfSquares (x, windowLength);
+    const auto rms = (float) std::sqrt ((leadingEnergy + sumOfSquares (x + windowLength, fftSize - windowLength)) * (1.0 / fftSize));
 
     if (rms < silenceGate)
     {
@@ -264,47 +280,45 @@ void TonalithAudioProcessor::detectPitch() noexcept
         return;
     }
 
-    const auto rateUsed = rate >= 1.0 ? rate : 1.0;
-    const auto minLag = std::max (lagFloor, (int) std::min (rateUsed / shortestPeriodDivisor, (double) correlationSize));
-    const auto maxLag = std::min (lagCeiling, (int) std::min (rateUsed / longestPeriodDivisor, (double) correlationSize));
-
     if (minLag > maxLag)
     {
         pitchConfidence.exchange (0.0f);
         return;
     }
 
-    const auto windowLength = fftSize - maxLag;
-
     // Cross term sum x[k] x[k + t] for every lag at once, as a correlation through one
     // complex FFT that carries the window (real part) and the whole block (imaginary part).
-    for (int k = 0; k < correlationSize; ++k)
-        scratch.packed[k] = { k < windowLength ? x[k] : 0.0f, x[k] };
+    for (int k = 0; k < windowLength; ++k)
+        scratch.packed[k] = { x[k], x[k] };
+
+    for (int k = windowLength; k < correlationSize; ++k)
+        scratch.packed[k] = { 0.0f, x[k] };
 
     correlationFft.perform (scratch.packed, scratch.transformed, false);
 
-    // Unpack the two spectra, A (window) and B (whole block), and form P = conj (A) B,
-    // written out by hand: std::complex multiplication guards every product against NaN,
-    // slowly.
-    for (int bin = 0; bin < correlationSize; ++bin)
-    {
-        const auto z = scratch.transformed[bin];
-        const auto mirror = scratch.transformed[(correlationSize - bin) % correlationSize];
-        const auto aRe = 0.5f * (z.real() + mirror.real());
-        const auto aIm = 0.5f * (z.imag() - mirror.imag());
-        const auto bRe = 0.5f * (z.imag() + mirror.imag());
-        const auto bIm = -0.5f * (z.real() - mirror.real());
-        scratch.packed[bin] = { aRe * bRe + aIm * bIm, aRe * bIm - aIm * bRe };
-    }
-
-    // P is the spectrum of a real sequence, so one inverse FFT of half the length yields
-    // its even samples in the real parts and its odd samples in the imaginary parts.
+    // Unpack the two spectra, A (window) and B (whole block), into P = conj (A) B. P is the
+    // spectrum of a real sequence, so one inverse FFT of half the length yields its even
+    // samples in the real parts and its odd samples in the imaginary parts; that FFT's
+    // input needs P at k and at k + half, which is the conjugate of P at half - k.
+    // The arithmetic is written out: std::complex guards every product against NaN, slowly.
     constexpr int half = correlationSize / 2;
+    const auto* z = scratch.transformed;
+
+    const auto product = [z] (int bin) noexcept
+    {
+        const auto a = z[bin];
+        const auto b = z[(correlationSize - bin) & (correlationSize - 1)];
+        const auto aRe = 0.5f * (a.real() + b.real());
+        const auto aIm = 0.5f * (a.imag() - b.imag());
+        const auto bRe = 0.5f * (a.imag() + b.imag());
+        const auto bIm = -0.5f * (a.real() - b.real());
+        return juce::dsp::Complex<float> (aRe * bRe + aIm * bIm, aRe * bIm - aIm * bRe);
+    };
 
     for (int bin = 0; bin < half; ++bin)
     {
-        const auto low = scratch.packed[bin];
-        const auto high = scratch.packed[bin + half];
+        const auto low = product (bin);
+        const auto high = std::conj (product (half - bin));
         const auto evenRe = 0.5f * (low.real() + high.real());
         const auto evenIm = 0.5f * (low.imag() + high.imag());
         const auto differenceRe = 0.5f * (low.real() - high.real());
@@ -312,25 +326,26 @@ void TonalithAudioProcessor::detectPitch() noexcept
         const auto twiddle = inverseTwiddles[(size_t) bin];
         const auto oddRe = differenceRe * twiddle.real() - differenceIm * twiddle.imag();
         const auto oddIm = differenceRe * twiddle.imag() + differenceIm * twiddle.real();
-        scratch.transformed[bin] = { evenRe - oddIm, evenIm + oddRe };
+        scratch.packed[bin] = { evenRe - oddIm, evenIm + oddRe };
     }
 
-    inverseCorrelationFft.perform (scratch.transformed, scratch.packed, true);
+    inverseCorrelationFft.perform (scratch.packed, scratch.transformed, true);
     const auto crossTerm = [&scratch] (int lag)
     {
-        const auto pair = scratch.packed[lag / 2];
+        const auto pair = scratch.transformed[lag / 2];
         return (double) (lag % 2 == 0 ? pair.real() : pair.imag());
     };
 
     // Cumulative-mean-normalised difference from lag 1; the first dip under the threshold
     // is followed down to its bottom, and the scan stops one lag past it.
-    const auto leadingEnergy = scratch.squares[windowLength];
     double runningSum = 0.0;
+    double laggedEnergy = leadingEnergy;
     int bestLag = -1;
 
     for (int lag = 1; lag <= maxLag; ++lag)
     {
-        const auto laggedEnergy = scratch.squares[lag + windowLength] - scratch.squares[lag];
+        // The energy of the window shifted by one more sample.
+        laggedEnergy += (double) x[lag - 1 + windowLength] * x[lag - 1 + windowLength] - (double) x[lag - 1] * x[lag - 1];
         auto difference = leadingEnergy + laggedEnergy - 2.0 * crossTerm (lag);
 
         // Differences within the FFT's rounding of the energies are exact matches.
