@@ -19,6 +19,8 @@ namespace juce
 
 namespace
 {
+    using testing_helpers::brightestPixel;
+
     void dispatchPendingMessages()
     {
         while (juce::dispatchNextMessageOnSystemQueue (true))
@@ -292,17 +294,6 @@ namespace
         return drawn;
     }
 
-    juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        juce::Colour brightest;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
-                    brightest = image.getPixelAt (x, y);
-
-        return brightest;
-    }
 
     const juce::String longTitle ("A Title Far Too Long To Fit On A Single Line Of Any Card");
 

@@ -6,6 +6,8 @@
 
 namespace
 {
+    using testing_helpers::brightestPixel;
+
     const juce::Colour green (0xff4ecf8c), red (0xffe05555), gold (0xffd4a017);
     const juce::Colour cream (0xfff0e8d0), grey (0xff7a7e8c);
 
@@ -43,20 +45,6 @@ namespace
         return a.getBounds() == b.getBounds() && areaOfDifference (a, b).isEmpty();
     }
 
-    /** The brightest pixel of an area: in text over the dark card, a pixel fully
-        covered by a glyph, that is the text's own colour.
-    */
-    juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        juce::Colour brightest;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
-                    brightest = image.getPixelAt (x, y);
-
-        return brightest;
-    }
 
     void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance, const std::string& where)
     {

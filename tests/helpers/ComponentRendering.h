@@ -41,4 +41,19 @@ namespace testing_helpers
 
         return true;
     }
+
+    /** The brightest pixel of an area: in text over a dark background, a pixel fully
+        covered by a glyph, that is the text's own colour.
+    */
+    inline juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        juce::Colour brightest;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
+                    brightest = image.getPixelAt (x, y);
+
+        return brightest;
+    }
 }
