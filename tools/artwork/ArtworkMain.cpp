@@ -17,90 +17,6 @@ namespace
     const juce::Colour transparent (0x00000000);
 
     //==============================================================================
-    /** The editor's drawn background, as its paint draws it without artwork, at one
-        size and at rest (animation phase 0). Everything that sits on top of it at run
-        time (controls, numbers, result panel, watermark) is left out.
-    */
-    void drawSkin (juce::Graphics& g, int width, int height)
-    {
-        const auto W = (float) width;
-        const auto H = (float) height;
-        const auto m = juce::jmin (W, H);
-        const auto s = juce::jlimit (0.7f, 2.8f, juce::jmin (W / 751.0f, H / 720.0f));
-        const auto phase = 0.0f;
-        const juce::Rectangle<int> bounds (0, 0, width, height);
-        const auto headerHeight = (int) std::round (86.0f * s);
-
-        const auto fillWith = [&] (const juce::ColourGradient& gradient)
-        {
-            g.setGradientFill (gradient);
-            g.fillRect (bounds);
-        };
-
-        juce::ColourGradient background (juce::Colour (0xff171033), 0.5f * W, 0.0f,
-                                         juce::Colour (0xff050409), 0.5f * W, H, false);
-        background.addColour (0.42, juce::Colour (0xff0d0a20));
-        background.addColour (0.64, juce::Colour (0xff241733));
-        background.addColour (0.82, juce::Colour (0xff0a0712));
-        fillWith (background);
-
-        drawStarfield (g, { 0, 0, width, (int) (0.72f * H) }, phase);
-
-        const auto nebula = [&] (float fx, float fy, juce::Colour colour)
-        {
-            fillWith (juce::ColourGradient (colour, fx * W, fy * H, transparent, fx * W, fy * H - 0.55f * m, true));
-        };
-
-        nebula (0.06f, 0.10f, juce::Colour (0x243a2a7a));
-        nebula (0.94f, 0.14f, juce::Colour (0x1c2a6a8a));
-        nebula (0.90f, 0.90f, juce::Colour (0x1ed4a017));
-        nebula (0.10f, 0.92f, juce::Colour (0x18b0408a));
-
-        const auto horizon = (int) (0.7f * H);
-        const auto pyramidHeight = (int) (0.16f * H);
-        drawPyramids (g, { 0, horizon - pyramidHeight, width, pyramidHeight }, juce::Colour (0xff0b0814).withAlpha (0.85f));
-
-        const juce::Point<float> centre (0.5f * W, 0.58f * H);
-        const auto pulse = 0.5f + 0.5f * std::sin (0.6f * phase);
-        juce::ColourGradient glow (gold.withAlpha (0.2f + 0.05f * pulse), centre,
-                                   transparent, { centre.x, centre.y - (0.46f + 0.03f * pulse) * m }, true);
-        glow.addColour (0.5, juce::Colour (0xff8a2be2).withAlpha (0.06f));
-        fillWith (glow);
-
-        g.saveState();
-        g.addTransform (juce::AffineTransform::rotation (-0.05f * phase, centre.x, centre.y));
-        drawMetatronsCube (g, centre, 0.135f * m, gold.withAlpha (0.045f), 0.8f);
-        g.restoreState();
-
-        g.saveState();
-        g.addTransform (juce::AffineTransform::rotation (0.035f * phase, centre.x, centre.y));
-        drawRingsAndSpokes (g, centre, 0.42f * m, gold, 0.06f);
-        g.restoreState();
-
-        juce::ColourGradient vignette (transparent, 0.5f * W, 0.46f * H, juce::Colour (0x80000000), 0.0f, 0.0f, true);
-        vignette.addColour (0.62, transparent);
-        fillWith (vignette);
-
-        const auto a = 0.05f * m;
-        drawFlowerOfLife (g, { 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, gold.withAlpha (0.18f), 0.7f);
-        drawFlowerOfLife (g, { W - 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, gold.withAlpha (0.18f), 0.7f);
-
-        g.setColour (juce::Colour (0xff181819));
-        g.fillRect (0, 0, width, headerHeight);
-
-        const auto glowHeight = (int) (90.0f * s);
-        g.setGradientFill (juce::ColourGradient (gold.withAlpha (0.06f), 0.5f * W, 0.0f,
-                                                 transparent, 0.5f * W, (float) glowHeight, true));
-        g.fillRect (0, 0, width, glowHeight);
-
-        const auto ribbon = juce::jmax ((int) (4.0f * s), 3);
-        drawBrandRibbon (g, { 0, headerHeight - ribbon, width, ribbon });
-
-        g.setGradientFill (makeGoldGradient (bounds.toFloat(), 0.35f));
-        g.drawRect (bounds, (int) juce::jmax (s, 1.0f));
-    }
-
-    //==============================================================================
     /** The Flower of Life in the gold gradient over a soft gold glow. Its outer
         circles reach (rings + 1) radii from the centre: the figure spans size pixels.
     */
@@ -177,11 +93,24 @@ namespace
         return image;
     }
 
-    juce::Image drawSkinImage (int width, int height)
+    /** The editor's drawn background at rest, at the size of the skin, with the logo in
+        the header over the area the editor makes clickable.
+    */
+    juce::Image drawSkinImage (int width, int height, const juce::Image& logo)
     {
         juce::Image image (juce::Image::RGB, width, height, true);
         juce::Graphics g (image);
-        drawSkin (g, width, height);
+
+        const auto W = (float) width;
+        const auto H = (float) height;
+        const auto s = juce::jlimit (0.7f, 2.8f, juce::jmin (W / 751.0f, H / 720.0f));
+        drawBackgroundScene (g, width, height, s, 0.0f);
+
+        const auto headerHeight = (int) std::roundf (86.0f * s);
+        const auto ribbon = juce::jmax ((int) (4.0f * s), 3);
+        const juce::Rectangle<int> logoArea ((int) std::roundf (0.04f * W), 0, (int) std::roundf (0.24f * W), headerHeight - ribbon);
+        const auto inner = logoArea.reduced ((int) (6.0f * s));
+        g.drawImageWithin (logo, inner.getX(), inner.getY(), inner.getWidth(), inner.getHeight(), juce::RectanglePlacement::centred);
         return image;
     }
 }
@@ -197,13 +126,15 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
 
+    const auto logo = drawLogoWithName (1937, 616);
+
     const struct
     {
         const char* fileName;
         juce::Image image;
     } images[] = {
-        { "skin.png",      drawSkinImage (1281, 1228) },
-        { "logoNEW00.png", drawLogoWithName (1937, 616) },
+        { "skin.png",      drawSkinImage (1281, 1228, logo) },
+        { "logoNEW00.png", logo },
         { "logoGOLD.png",  drawGoldLogo (387, 377) },
     };
 

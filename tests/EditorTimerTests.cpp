@@ -1,0 +1,368 @@
+#include "editor/MusicTheory.h"
+
+#include "helpers/EditorDriving.h"
+#include "helpers/ProcessorFeeding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    using testing_helpers::EditorHarness;
+
+    constexpr double rate = 44100.0;
+    const juce::String listeningPrompt ("Listening - play or sing a clear note...");
+
+    void startListening (EditorHarness& h)
+    {
+        h.click (h.editor->listenButton);
+        ASSERT_TRUE (h.processor.listening.load());
+    }
+
+    /** The index of the loudest level, or -1 for an empty frame. */
+    int peakLevel (const juce::Array<float>& levels)
+    {
+        if (levels.isEmpty())
+            return -1;
+
+        return (int) (std::max_element (levels.begin(), levels.end()) - levels.begin());
+    }
+
+    /** True when display level k reads one of the two FFT bins round the frequency. */
+    bool levelLiesAt (int level, double frequency)
+    {
+        if (level < 0)
+            return false;
+
+        const auto bin = frequency / rate * TonalithAudioProcessor::fftSize;
+        const auto levelBin = TonalithAudioProcessor::binForLevel (level);
+        return levelBin >= (int) bin - 1 && levelBin <= (int) bin + 2;
+    }
+}
+
+//==============================================================================
+TEST (EditorTimer, ThreeQuickChangesGiveOneAnalysisFourTicksAfterTheLast)
+{
+    EditorHarness h;
+    h.clickKey (0);
+
+    h.type ("100");
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "100");
+    h.tick();
+    h.type ("200");
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "200");
+    h.tick();
+    h.type ("440");
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "440");
+    EXPECT_EQ (h.editor->analysisCountdown, 4);
+
+    h.tick (3);
+    EXPECT_FALSE (h.editor->hasResult);
+    EXPECT_EQ (h.editor->analysisCountdown, 1);
+
+    h.tick();
+    EXPECT_TRUE (h.editor->hasResult);
+    EXPECT_EQ (h.editor->resultNoteName, "A4");
+    EXPECT_EQ (h.editor->analysisCountdown, 0);
+
+    // Nothing is pending any more: further ticks leave the fields alone.
+    h.editor->resultNoteName = "untouched";
+    h.tick (10);
+    EXPECT_EQ (h.editor->resultNoteName, "untouched");
+}
+
+TEST (EditorTimer, UnparsableTextStillArmsTheDebounce)
+{
+    EditorHarness h;
+    h.enter ("440");
+    ASSERT_TRUE (h.editor->hasResult);
+
+    h.type ("abc");
+    EXPECT_EQ (h.editor->analysisCountdown, 4);
+    h.tick (4);
+    EXPECT_FALSE (h.editor->hasResult);
+}
+
+TEST (EditorTimer, PhaseAdvancesAndWrapsToZero)
+{
+    EditorHarness h;
+    h.tick();
+    EXPECT_FLOAT_EQ (h.editor->animationPhase, 0.03f);
+
+    h.editor->animationPhase = 6283.17f;
+    h.tick();
+    EXPECT_EQ (h.editor->animationPhase, 0.0f);
+}
+
+//==============================================================================
+TEST (EditorTimer, ASpectrumFrameGoesIntoAllThreeDisplays)
+{
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 512);
+
+    // No frame waiting: the displays stay empty.
+    h.tick();
+    EXPECT_TRUE (h.editor->snapSpectrum.getLevels().isEmpty());
+
+    testing_helpers::feed (h.processor, testing_helpers::makeSine (2 * TonalithAudioProcessor::fftSize, 1000.0, rate));
+    ASSERT_TRUE (h.processor.spectrumReady.load());
+    const juce::Array<float> frame (h.processor.spectrumLevels, TonalithAudioProcessor::numSpectrumLevels);
+
+    h.tick();
+    EXPECT_FALSE (h.processor.spectrumReady.load());
+
+    for (const auto* display : { &h.editor->snapSpectrum, &h.editor->cutSpectrum, &h.editor->vocalSpectrum })
+        EXPECT_EQ (display->getLevels(), frame);
+
+    // A tick without a new frame keeps the last one.
+    h.tick();
+    EXPECT_EQ (h.editor->vocalSpectrum.getLevels(), frame);
+}
+
+//==============================================================================
+TEST (EditorListening, ANewEditorShowsTheProcessorsListeningState)
+{
+    EditorHarness h;
+    EXPECT_FALSE (h.editor->listenButton.getToggleState());
+    EXPECT_EQ (h.editor->listenButton.getButtonText(), "LISTEN");
+
+    h.processor.listening = true;
+    h.open();
+    EXPECT_TRUE (h.editor->listenButton.getToggleState());
+}
+
+TEST (EditorListening, TheButtonFlipsTheFlagAndItsOwnStateTogether)
+{
+    EditorHarness h;
+
+    for (const auto expected : { true, false, true })
+    {
+        h.click (h.editor->listenButton);
+        EXPECT_EQ (h.processor.listening.load(), expected);
+        EXPECT_EQ (h.editor->listenButton.getToggleState(), expected);
+    }
+}
+
+TEST (EditorListening, WhileOffTheTimerLeavesTheBoxTheHintAndTheBlockAlone)
+{
+    EditorHarness h;
+    h.type ("430");
+    h.processor.detectedFrequency = 440.0;
+    h.processor.pitchConfidence = 0.9f;
+    h.processor.pitchBlockReady = true;
+    const auto hint = h.editor->hintLabel.getText();
+
+    h.tick (6);
+
+    EXPECT_EQ (h.editor->frequencyInput.getText(), "430");
+    EXPECT_EQ (h.editor->hintLabel.getText(), hint);
+    EXPECT_TRUE (h.processor.pitchBlockReady.load());
+}
+
+TEST (EditorListening, ACaptured440HzBlockIsDetectedWrittenAndAnalysed)
+{
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 512);
+    h.clickKey (0);
+    h.enter ("430");
+    startListening (h);
+
+    testing_helpers::captureBlock (h.processor, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate));
+    h.processor.pitchBlockReady = true;
+
+    h.tick();
+
+    EXPECT_FALSE (h.processor.pitchBlockReady.load());
+    const auto detected = h.processor.detectedFrequency.load();
+    ASSERT_NEAR (detected, 440.0, 1.0);
+    EXPECT_EQ (h.editor->frequencyInput.getText(), "440.0");
+    EXPECT_EQ (h.editor->hintLabel.getText(), "Listening - detected 440.0 Hz");
+    EXPECT_TRUE (h.editor->hasResult);
+    EXPECT_EQ (h.editor->resultNoteName, "A4");
+    EXPECT_EQ (h.editor->resultCents, "dead on");
+
+    // Written without a change notification: the saved text and the debounce stay.
+    testing_helpers::dispatchPendingMessages();
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "430");
+    EXPECT_EQ (h.editor->analysisCountdown, 0);
+}
+
+TEST (EditorListening, TheBoxIsRewrittenOnlyOutsideItsTolerance)
+{
+    const struct
+    {
+        const char* box;
+        double detected;
+        const char* expectedBox;
+    } cases[] = {
+        { "440",  440.04, "440" },     // 0.04 <= 4.4
+        { "430",  440.0,  "440.0" },
+        { "2.5k", 2524.0, "2.5k" },    // tolerance 25 Hz
+        { "2.5k", 2526.0, "2526.0" },
+        { "20",   20.4,   "20" },      // the 0.5 Hz floor, not 0.2
+        { "20",   20.6,   "20.6" },
+        { "",     261.63, "261.6" },
+        { "abc",  440.0,  "440.0" },
+        { "-5",   440.0,  "440.0" },
+        { "inf",  440.0,  "440.0" },   // no usable frequency, like an empty box
+        { "nan",  440.0,  "440.0" },
+        { "1e12", 440.0,  "440.0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("box '") + c.box + "', detected " + juce::String (c.detected));
+        EditorHarness h;
+        h.enter (c.box);
+        startListening (h);
+        h.processor.detectedFrequency = c.detected;
+        h.processor.pitchConfidence = 0.5f;
+
+        h.tick();
+
+        EXPECT_EQ (h.editor->frequencyInput.getText(), c.expectedBox);
+        EXPECT_EQ (h.editor->hintLabel.getText(), "Listening - detected " + juce::String (c.detected, 1) + " Hz");
+        EXPECT_EQ (h.processor.lastFreqInput.get(), c.box);
+
+        if (juce::String (c.box) != c.expectedBox)
+        {
+            EXPECT_TRUE (h.editor->hasResult);
+        }
+    }
+}
+
+TEST (EditorListening, WithoutAConfidentPitchThePromptShowsAndTheBoxStays)
+{
+    const struct { double detected; float confidence; } cases[] = {
+        { 440.0, 0.0f },
+        { 0.0,   0.5f },
+        { 0.0,   0.0f },
+        { -3.0,  0.7f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.detected) + " Hz at " + juce::String (c.confidence));
+        EditorHarness h;
+        h.enter ("315");
+        startListening (h);
+        h.processor.detectedFrequency = c.detected;
+        h.processor.pitchConfidence = c.confidence;
+
+        h.tick();
+
+        EXPECT_EQ (h.editor->hintLabel.getText(), listeningPrompt);
+        EXPECT_EQ (h.editor->frequencyInput.getText(), "315");
+    }
+}
+
+TEST (EditorListening, SwitchingOffPutsTheKeyHintBack)
+{
+    const struct { int key; const char* hint; } cases[] = {
+        { -1, "Select your key above, then type a frequency here." },
+        { 7,  "Key of G selected. Type a frequency." },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorHarness h;
+
+        if (c.key >= 0)
+            h.clickKey (c.key);
+
+        startListening (h);
+        h.tick();
+        ASSERT_EQ (h.editor->hintLabel.getText(), listeningPrompt);
+
+        h.click (h.editor->listenButton);
+        EXPECT_FALSE (h.processor.listening.load());
+        EXPECT_EQ (h.editor->hintLabel.getText(), c.hint);
+
+        h.tick (3);
+        EXPECT_EQ (h.editor->hintLabel.getText(), c.hint);
+    }
+}
+
+//==============================================================================
+/** The whole road: audio on its own thread, the editor's real timer on this one. */
+TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)
+{
+    TonalithAudioProcessor processor;
+    constexpr int blockSize = 512;
+    processor.prepareToPlay (rate, blockSize);
+
+    auto editor = std::make_unique<TonalithAudioProcessorEditor> (processor);
+    editor->keyButtons[0]->triggerClick();
+    editor->listenButton.triggerClick();
+    testing_helpers::dispatchPendingMessages();
+    ASSERT_TRUE (processor.listening.load());
+
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        const auto sine = testing_helpers::makeSine (blockSize * 200, 440.0, rate);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        size_t position = 0;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+
+        while (! stop.load())
+        {
+            if (position + blockSize > sine.size())
+                position = 0;
+
+            buffer.copyFrom (0, 0, sine.data() + position, blockSize);
+            buffer.copyFrom (1, 0, sine.data() + position, blockSize);
+            position += blockSize;
+            processor.processBlock (buffer, midi);
+
+            next += 1000.0 * blockSize / rate;
+            juce::Time::waitForMillisecondCounter ((juce::uint32) next);
+        }
+    });
+
+    const auto displaysShow440 = [&]
+    {
+        for (const auto* display : { &editor->snapSpectrum, &editor->cutSpectrum, &editor->vocalSpectrum })
+            if (! levelLiesAt (peakLevel (display->getLevels()), 440.0))
+                return false;
+
+        return true;
+    };
+
+    const auto boxShows440 = [&]
+    {
+        return std::abs (parseFrequencyText (editor->frequencyInput.getText()) - 440.0) < 2.0;
+    };
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (juce::Time::getMillisecondCounter() < deadline
+           && ! (displaysShow440() && boxShows440() && editor->resultNoteName == "A4"))
+    {
+        testing_helpers::dispatchPendingMessages();
+        juce::Thread::sleep (2);
+    }
+
+    stop = true;
+    audio.join();
+
+    for (const auto* display : { &editor->snapSpectrum, &editor->cutSpectrum, &editor->vocalSpectrum })
+    {
+        const auto peak = peakLevel (display->getLevels());
+        EXPECT_TRUE (levelLiesAt (peak, 440.0)) << "peak at level " << peak;
+    }
+
+    EXPECT_TRUE (boxShows440()) << editor->frequencyInput.getText();
+    EXPECT_TRUE (editor->hasResult);
+    EXPECT_EQ (editor->resultNoteName, "A4");
+    EXPECT_TRUE (editor->resultInKey);
+    EXPECT_TRUE (editor->hintLabel.getText().startsWith ("Listening - detected 4")) << editor->hintLabel.getText();
+
+    editor.reset();
+    testing_helpers::dispatchPendingMessages();
+}

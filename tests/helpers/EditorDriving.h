@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+
+#include <memory>
+
+// JUCE's own message loop step (juce_events, not in its public headers). With modal
+// loops switched off it is the only way a test can deliver posted messages: a text
+// box's change notification, a button's click, a timer's tick.
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace testing_helpers
+{
+    /** Delivers every message waiting for the message thread. */
+    inline void dispatchPendingMessages()
+    {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
+
+    /** A processor and an editor on it, driven like a user would: typing into the real
+        text box, clicking the real buttons. The editor's own timer is stopped so that a
+        test decides when a tick happens.
+    */
+    struct EditorHarness
+    {
+        EditorHarness()    { open(); }
+        ~EditorHarness()   { close(); }
+
+        /** Builds a new editor from the processor's current state. */
+        void open()
+        {
+            close();
+            editor = std::make_unique<TonalithAudioProcessorEditor> (processor);
+            editor->stopTimer();
+        }
+
+        void close()
+        {
+            editor.reset();
+            dispatchPendingMessages();
+        }
+
+        /** Replaces the box text as typing would, and delivers the change notification. */
+        void type (const juce::String& text)
+        {
+            editor->frequencyInput.setText (text, true);
+            dispatchPendingMessages();
+        }
+
+        void click (juce::Button& button)
+        {
+            button.triggerClick();
+            dispatchPendingMessages();
+        }
+
+        void clickKey (int key)    { click (*editor->keyButtons[key]); }
+        void clickClear()          { click (editor->clearButton); }
+
+        void tick (int count = 1)
+        {
+            for (int i = 0; i < count; ++i)
+                editor->timerCallback();
+        }
+
+        /** Types the text and lets the debounce run out. */
+        void enter (const juce::String& text)
+        {
+            type (text);
+            tick (TonalithAudioProcessorEditor::debounceTicks);
+        }
+
+        TonalithAudioProcessor processor;
+        std::unique_ptr<TonalithAudioProcessorEditor> editor;
+    };
+}
