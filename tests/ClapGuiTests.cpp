@@ -1,0 +1,403 @@
+#include "helpers/ClapTestHost.h"
+#include "helpers/ComponentRendering.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using testing_helpers::ClapEntryScope;
+using testing_helpers::ClapInstance;
+using testing_helpers::ClapTestHost;
+
+namespace
+{
+    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
+    /** A top-level window of the test's own, standing in for a host's window that the
+        plug-in's editor goes into.
+    */
+    class ParentWindow final
+    {
+    public:
+        ParentWindow (Display* displayToUse, uint32_t width, uint32_t height) : display (displayToUse)
+        {
+            const auto screen = DefaultScreen (display);
+            XSetWindowAttributes attributes {};
+            attributes.override_redirect = True;
+            attributes.background_pixel = WhitePixel (display, screen);
+
+            window = XCreateWindow (display, RootWindow (display, screen), 0, 0, width, height, 0, CopyFromParent,
+                                    InputOutput, static_cast<Visual*> (nullptr), CWOverrideRedirect | CWBackPixel, &attributes);
+            XMapRaised (display, window);
+            XSync (display, False);
+        }
+
+        ~ParentWindow()
+        {
+            XDestroyWindow (display, window);
+            XSync (display, False);
+        }
+
+        ::Window get() const noexcept { return window; }
+
+        std::vector<::Window> children() const
+        {
+            XSync (display, False);
+            ::Window root = 0, parent = 0, *list = nullptr;
+            unsigned int count = 0;
+            std::vector<::Window> result;
+
+            if (XQueryTree (display, window, &root, &parent, &list, &count) != 0 && list != nullptr)
+            {
+                result.assign (list, list + count);
+                XFree (list);
+            }
+
+            return result;
+        }
+
+        ParentWindow (const ParentWindow&) = delete;
+        ParentWindow& operator= (const ParentWindow&) = delete;
+
+    private:
+        Display* display;
+        ::Window window = 0;
+    };
+
+    bool isViewable (Display* display, ::Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    std::pair<uint32_t, uint32_t> sizeOf (Display* display, ::Window window)
+    {
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        XSync (display, False);
+        XGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth);
+        return { width, height };
+    }
+
+    /** What the window shows, as an opaque image; nothing while it isn't on screen. */
+    std::optional<juce::Image> capture (Display* display, ::Window window)
+    {
+        if (! isViewable (display, window))
+            return std::nullopt;
+
+        const auto [width, height] = sizeOf (display, window);
+        auto* pixels = XGetImage (display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+
+        if (pixels == nullptr)
+            return std::nullopt;
+
+        juce::Image image (juce::Image::RGB, (int) width, (int) height, false);
+
+        for (int y = 0; y < (int) height; ++y)
+            for (int x = 0; x < (int) width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | XGetPixel (pixels, x, y))));
+
+        XDestroyImage (pixels);
+        return image;
+    }
+
+    /** Sends the window a left-button drag from one point to another, in its own coordinates,
+        as a user's pointer would.
+    */
+    void drag (Display* display, ::Window window, int fromX, int fromY, int toX, int toY, unsigned int button)
+    {
+        XEvent event {};
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow (display);
+        event.xbutton.same_screen = True;
+        event.xbutton.time = CurrentTime;
+
+        event.xbutton.type = ButtonPress;
+        event.xbutton.button = button;
+        event.xbutton.x = event.xbutton.x_root = fromX;
+        event.xbutton.y = event.xbutton.y_root = fromY;
+        XSendEvent (display, window, True, ButtonPressMask, &event);
+
+        event.xmotion.type = MotionNotify;
+        event.xmotion.state = Button1Mask;
+        event.xmotion.x = event.xmotion.x_root = toX;
+        event.xmotion.y = event.xmotion.y_root = toY;
+        XSendEvent (display, window, True, PointerMotionMask, &event);
+
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.state = Button1Mask;
+        event.xbutton.button = button;
+        XSendEvent (display, window, True, ButtonReleaseMask, &event);
+        XFlush (display);
+    }
+
+    /** A drawn editor shows its artwork: many colours, where an empty window has one. */
+    bool isDrawn (const std::optional<juce::Image>& image)
+    {
+        if (! image.has_value())
+            return false;
+
+        std::set<juce::uint32> colours;
+
+        for (int y = 0; y < image->getHeight() && colours.size() < 16; y += 3)
+            for (int x = 0; x < image->getWidth() && colours.size() < 16; x += 3)
+                colours.insert (image->getPixelAt (x, y).getARGB());
+
+        return colours.size() >= 16;
+    }
+
+    //==============================================================================
+    /** The built plug-in and an X display; skips without either. */
+    class ClapGuiTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            const auto* entry = testing_helpers::loadClapEntry();
+
+            if (entry == nullptr)
+                GTEST_SKIP() << "no built Tonalith.clap in this build";
+
+            if (std::getenv ("DISPLAY") == nullptr || (display = XOpenDisplay (nullptr)) == nullptr)
+                GTEST_SKIP() << "no X display";
+
+            previousHandler = XSetErrorHandler (ignoreXErrors);
+            scope.emplace (*entry);
+            ASSERT_NE (scope->getFactory(), nullptr);
+
+            instance.emplace (*scope->getFactory(), host);
+            ASSERT_NE (instance->get(), nullptr);
+            ASSERT_TRUE ((*instance)->init (instance->get()));
+            plugin = instance->get();
+            gui = instance->extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
+            ASSERT_NE (gui, nullptr);
+
+            // The same editor, made here, tells what sizes to expect.
+            reference.reset (referenceProcessor.createEditor());
+        }
+
+        void TearDown() override
+        {
+            instance.reset();
+            scope.reset();
+
+            if (display != nullptr)
+            {
+                XSetErrorHandler (previousHandler);
+                XCloseDisplay (display);
+            }
+        }
+
+        bool pumpUntilDrawn (::Window window)
+        {
+            return host.pumpUntil (plugin, 10000, [&] { return isDrawn (capture (display, window)); });
+        }
+
+        /** Creates the editor in a new parent window and shows it; returns the editor's window. */
+        ::Window openEditor (std::optional<ParentWindow>& parent)
+        {
+            uint32_t width = 0, height = 0;
+
+            if (! gui->create (plugin, CLAP_WINDOW_API_X11, false) || ! gui->get_size (plugin, &width, &height))
+                return 0;
+
+            parent.emplace (display, width, height);
+            clap_window_t window { CLAP_WINDOW_API_X11, {} };
+            window.x11 = parent->get();
+
+            if (! gui->set_parent (plugin, &window) || ! gui->show (plugin))
+                return 0;
+
+            const auto children = parent->children();
+            return children.size() == 1 ? children.front() : 0;
+        }
+
+        Display* display = nullptr;
+        XErrorHandler previousHandler = nullptr;
+        ClapTestHost host;
+        std::optional<ClapEntryScope> scope;
+        std::optional<ClapInstance> instance;
+        const clap_plugin_t* plugin = nullptr;
+        const clap_plugin_gui_t* gui = nullptr;
+
+        TonalithAudioProcessor referenceProcessor;
+        std::unique_ptr<juce::AudioProcessorEditor> reference;
+    };
+}
+
+//==============================================================================
+TEST_F (ClapGuiTest, OnlyAnEmbeddedX11WindowIsOffered)
+{
+    const struct { const char* api; bool isFloating; bool supported; } cases[] {
+        { "x11", false, true }, { "x11", true, false }, { "wayland", false, false },
+        { "cocoa", false, false }, { "win32", false, false }, { nullptr, false, false },
+    };
+
+    for (const auto& request : cases)
+    {
+        SCOPED_TRACE (request.api != nullptr ? request.api : "null");
+        EXPECT_EQ (gui->is_api_supported (plugin, request.api, request.isFloating), request.supported);
+
+        if (! request.supported)
+        {
+            EXPECT_FALSE (gui->create (plugin, request.api, request.isFloating));
+        }
+    }
+
+    const char* api = nullptr;
+    bool isFloating = true;
+    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &isFloating));
+    EXPECT_STREQ (api, "x11");
+    EXPECT_FALSE (isFloating);
+
+    // Nothing answers before create.
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE (gui->get_size (plugin, &width, &height));
+    EXPECT_FALSE (gui->show (plugin));
+    EXPECT_FALSE (gui->set_size (plugin, 800, 700));
+    gui->destroy (plugin);
+
+    ASSERT_TRUE (gui->create (plugin, "x11", false));
+    EXPECT_FALSE (gui->create (plugin, "x11", false));
+
+    const clap_window_t cocoa { "cocoa", {} };
+    EXPECT_FALSE (gui->set_parent (plugin, &cocoa));
+    EXPECT_FALSE (gui->set_parent (plugin, nullptr));
+    EXPECT_FALSE (gui->set_transient (plugin, &cocoa));
+    gui->destroy (plugin);
+}
+
+TEST_F (ClapGuiTest, TheEditorIsEmbeddedDrawnResizedHiddenAndReopened)
+{
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+
+    // The editor's own size and size rules reach the host.
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (width, (uint32_t) reference->getWidth());
+    EXPECT_EQ (height, (uint32_t) reference->getHeight());
+    EXPECT_EQ (gui->can_resize (plugin), reference->isResizable());
+
+    const auto* rules = reference->getConstrainer();
+    ASSERT_NE (rules, nullptr);
+    const auto ratio = rules->getFixedAspectRatio();
+    clap_gui_resize_hints_t hints {};
+    ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+    EXPECT_TRUE (hints.can_resize_horizontally);
+    EXPECT_TRUE (hints.can_resize_vertically);
+    EXPECT_EQ (hints.preserve_aspect_ratio, ratio > 0.0);
+    ASSERT_GT (hints.aspect_ratio_height, 0u);
+    EXPECT_NEAR ((double) hints.aspect_ratio_width / hints.aspect_ratio_height, ratio, 1.0e-9);
+
+    // JUCE's message loop runs on the host's timer and descriptors, read only.
+    EXPECT_EQ (host.timers.size(), 1u);
+    EXPECT_FALSE (host.fds.empty());
+
+    for (const auto& [fd, flags] : host.fds)
+        EXPECT_EQ (flags, (clap_posix_fd_flags_t) CLAP_POSIX_FD_READ) << fd;
+
+    // Embedded in the host's window, and drawn there.
+    ParentWindow parent (display, width, height);
+    clap_window_t window { CLAP_WINDOW_API_X11, {} };
+    window.x11 = parent.get();
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    ASSERT_TRUE (gui->show (plugin));
+
+    const auto children = parent.children();
+    ASSERT_EQ (children.size(), 1u);
+    const auto editorWindow = children.front();
+    ASSERT_TRUE (pumpUntilDrawn (editorWindow));
+
+    const auto screenshot = capture (display, editorWindow);
+    ASSERT_TRUE (screenshot.has_value());
+    EXPECT_EQ (screenshot->getWidth(), (int) width);
+    testing_helpers::savePng (*screenshot, juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                               .getSiblingFile ("clap-editor.png"));
+
+    // Dragging the editor's own resize corner asks the host to follow.
+    drag (display, editorWindow, (int) width - 3, (int) height - 3, (int) width + 97, (int) height + 37, Button1);
+    ASSERT_TRUE (host.pumpUntil (plugin, 5000, [&] { return ! host.resizeRequests.empty(); }));
+    const auto [requestedWidth, requestedHeight] = host.resizeRequests.back();
+    EXPECT_GT (requestedWidth, width);
+    EXPECT_NEAR ((double) requestedWidth, requestedHeight * ratio, 1.0);
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), host.resizeRequests.back());
+    host.resizeRequests.clear();
+
+    // Sizes the host asks for are brought within the limits and the aspect ratio.
+    const std::pair<uint32_t, uint32_t> requests[] { { 1000, 1000 }, { 10, 10 }, { 9000, 9000 }, { 1500, 700 } };
+
+    for (const auto& [hostWidth, hostHeight] : requests)
+    {
+        SCOPED_TRACE (std::to_string (hostWidth) + "x" + std::to_string (hostHeight));
+        auto adjustedWidth = hostWidth, adjustedHeight = hostHeight;
+        ASSERT_TRUE (gui->adjust_size (plugin, &adjustedWidth, &adjustedHeight));
+
+        EXPECT_GE ((int) adjustedWidth, rules->getMinimumWidth());
+        EXPECT_LE ((int) adjustedWidth, rules->getMaximumWidth());
+        EXPECT_GE ((int) adjustedHeight, rules->getMinimumHeight());
+        EXPECT_LE ((int) adjustedHeight, rules->getMaximumHeight());
+        EXPECT_NEAR ((double) adjustedWidth, adjustedHeight * ratio, 1.0);
+
+        XResizeWindow (display, parent.get(), adjustedWidth, adjustedHeight);
+        ASSERT_TRUE (gui->set_size (plugin, adjustedWidth, adjustedHeight));
+        ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+        EXPECT_EQ (std::make_pair (width, height), std::make_pair (adjustedWidth, adjustedHeight));
+
+        EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&]
+        {
+            return sizeOf (display, editorWindow) == std::make_pair (adjustedWidth, adjustedHeight);
+        }));
+    }
+
+    // The size came from the host, so the editor asks for nothing.
+    EXPECT_TRUE (host.resizeRequests.empty());
+
+    ASSERT_TRUE (gui->hide (plugin));
+    EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&] { return ! isViewable (display, editorWindow); }));
+    ASSERT_TRUE (gui->show (plugin));
+    EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&] { return isViewable (display, editorWindow); }));
+
+    // Destroying removes the window and hands the host's timer and descriptors back.
+    gui->destroy (plugin);
+    EXPECT_TRUE (parent.children().empty());
+    EXPECT_TRUE (host.timers.empty());
+    EXPECT_TRUE (host.fds.empty());
+
+    // And the editor opens again.
+    std::optional<ParentWindow> secondParent;
+    const auto reopened = openEditor (secondParent);
+    ASSERT_NE (reopened, 0u);
+    EXPECT_TRUE (pumpUntilDrawn (reopened));
+    gui->destroy (plugin);
+    EXPECT_TRUE (secondParent->children().empty());
+}
+
+TEST_F (ClapGuiTest, ThePluginCanGoWithItsEditorOpen)
+{
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+    EXPECT_TRUE (pumpUntilDrawn (editorWindow));
+
+    // Deactivate, destroy and deinit with the editor still open.
+    instance->destroy();
+    scope.reset();
+
+    EXPECT_TRUE (parent->children().empty());
+    EXPECT_TRUE (host.timers.empty());
+    EXPECT_TRUE (host.fds.empty());
+}
