@@ -13,6 +13,7 @@
 namespace
 {
     using testing_helpers::EditorHarness;
+    using testing_helpers::mouseEventAt;
     using Rect = juce::Rectangle<int>;
 
     std::map<juce::String, Rect> boundsByName (const TonalithAudioProcessorEditor& e)
@@ -103,16 +104,6 @@ namespace
         return cases;
     }
 
-    juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> position)
-    {
-        const auto where = position.toFloat();
-        const auto now = juce::Time::getCurrentTime();
-
-        return { juce::Desktop::getInstance().getMainMouseSource(), where, juce::ModifierKeys::leftButtonModifier,
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now, where, now, 1, false };
-    }
 
     /** Replaces the editor's browser launch for one test and records the addresses. */
     struct CapturedLaunches
@@ -389,7 +380,7 @@ TEST (EditorLinks, LogoAndCreditOpenTheSiteAndDonateItsDonationPage)
     {
         SCOPED_TRACE (press.point.toString());
         launches.addresses.clear();
-        e.mouseDown (mouseAt (e, press.point));
+        e.mouseDown (mouseEventAt (e, press.point));
 
         if (press.expected == nullptr)
             EXPECT_TRUE (launches.addresses.isEmpty());
@@ -423,7 +414,7 @@ TEST (EditorLinks, ThePointerIsAHandOverTheLinksOnly)
 
     for (const auto& move : moves)
     {
-        e.mouseMove (mouseAt (e, move.point));
+        e.mouseMove (mouseEventAt (e, move.point));
         const auto expected = move.hand ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
         EXPECT_TRUE (e.getMouseCursor() == juce::MouseCursor (expected)) << move.point.toString();
     }
@@ -439,7 +430,7 @@ TEST (EditorCards, AReferenceNumberOpensItsToneCardPointingAtIt)
     for (size_t row = 0; row < 6; ++row)
     {
         SCOPED_TRACE ((int) row);
-        e.mouseDown (mouseAt (e, e.referenceRowBounds[row].getTopLeft()));
+        e.mouseDown (mouseEventAt (e, e.referenceRowBounds[row].getTopLeft()));
 
         const auto boxes = callOutBoxes (e);
         ASSERT_EQ (boxes.size(), 1u);

@@ -2,6 +2,7 @@
 #include "editor/MusicTheory.h"
 
 #include "helpers/ComponentRendering.h"
+#include "helpers/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,11 @@
 #include <cstring>
 #include <set>
 
-// JUCE's own message loop step (juce_events, not in its public headers). With
-// modal loops switched off it is the only way a test can deliver posted messages
-// such as a call-out box's dismissal.
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     using testing_helpers::brightestPixel;
-
-    void dispatchPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
+    using testing_helpers::dispatchPendingMessages;
+    using testing_helpers::mouseEventAt;
 
     //==============================================================================
     // The titles in table order; nullptr where the wording is our own.
@@ -437,16 +425,6 @@ namespace
     }
 
     //==============================================================================
-    juce::MouseEvent pressAt (juce::Component& component, juce::Point<int> position)
-    {
-        const auto where = position.toFloat();
-        const auto now = juce::Time::getCurrentTime();
-
-        return { juce::Desktop::getInstance().getMainMouseSource(), where, juce::ModifierKeys::leftButtonModifier,
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now, where, now, 1, false };
-    }
 
     /** A card launched the way the editor launches it: in a call-out box that owns it. */
     struct LaunchedCard
@@ -471,7 +449,7 @@ namespace
         /** Presses the card and lets the box react; true when the box went away. */
         bool pressCloses (juce::Point<int> position)
         {
-            card->mouseDown (pressAt (*card, position));
+            card->mouseDown (mouseEventAt (*card, position));
             dispatchPendingMessages();
             return box == nullptr;
         }
@@ -527,7 +505,7 @@ namespace
         card.setSize (370, 200);
         parent.addAndMakeVisible (card);
 
-        card.mouseDown (pressAt (card, { 348, 20 }));
+        card.mouseDown (mouseEventAt (card, { 348, 20 }));
         dispatchPendingMessages();
 
         EXPECT_EQ (card.getParentComponent(), &parent);

@@ -2,18 +2,12 @@
 #include "editor/QVRLookAndFeel.h"
 
 #include "helpers/ComponentRendering.h"
+#include "helpers/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-
-// JUCE's own message loop step (juce_events, not in its public headers): with modal
-// loops switched off it is how a test lets the window system deliver the focus.
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -413,7 +407,7 @@ TEST_F (LookAndFeelTest, TextEditorOutlineIsGoldOnlyWhileTheEditorItselfHasFocus
         window.toFront (true);
         editor.grabKeyboardFocus();
 
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        testing_helpers::dispatchPendingMessages();
 
         juce::Thread::sleep (10);
     }

@@ -3,26 +3,12 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
-#include <memory>
+#include "MessagePump.h"
 
-// JUCE's own message loop step (juce_events, not in its public headers). With modal
-// loops switched off it is the only way a test can deliver posted messages: a text
-// box's change notification, a button's click, a timer's tick.
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <memory>
 
 namespace testing_helpers
 {
-    /** Delivers every message waiting for the message thread. */
-    inline void dispatchPendingMessages()
-    {
-        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
-    }
-
     /** A processor and an editor on it, driven like a user would: typing into the real
         text box, clicking the real buttons. The editor's own timer is stopped so that a
         test decides when a tick happens.
