@@ -442,7 +442,7 @@ clap_process_status ClapPlugin::process (const clap_process_t* processData) noex
     }
 
     // Every output is silence, including channels and ports beyond the processor's.
-    for (uint32_t port = 0; port < processData->audio_outputs_count; ++port)
+    for (uint32_t port = 0; processData->audio_outputs != nullptr && port < processData->audio_outputs_count; ++port)
     {
         auto& output = processData->audio_outputs[port];
         const auto numChannels = usableChannels (&output);

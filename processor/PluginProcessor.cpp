@@ -36,6 +36,10 @@ namespace
 
     thread_local PitchScratch pitchScratch;
 
+    // The level of a full-scale constant signal in bin 0, 20 log10 (2048) dB; set when the
+    // program loads, so the audio thread never meets a guarded first-use initialisation.
+    const float levelReference = juce::Decibels::gainToDecibels ((float) TonalithAudioProcessor::fftSize);
+
     /** The sum of the squared samples, in double precision, over four running sums. */
     double sumOfSquares (const float* samples, int count) noexcept
     {
@@ -86,8 +90,7 @@ int TonalithAudioProcessor::binForLevel (int level) noexcept
 
 float TonalithAudioProcessor::levelForMagnitude (float magnitude) noexcept
 {
-    static const auto reference = juce::Decibels::gainToDecibels ((float) fftSize);
-    const auto decibels = juce::jlimit (-100.0f, 0.0f, juce::Decibels::gainToDecibels (magnitude) - reference);
+    const auto decibels = juce::jlimit (-100.0f, 0.0f, juce::Decibels::gainToDecibels (magnitude) - levelReference);
     return (decibels + 100.0f) / 100.0f;
 }
 

@@ -510,13 +510,14 @@ TEST_F (ClapPluginTest, UnusualBufferLayoutsStillGiveSilence)
     {
         const char* name;
         uint32_t numInputs, numOutputs;
-        bool nullOutputChannels;
+        bool nullOutputChannels, nullOutputPorts = false;
     } cases[] {
         { "no input port", 0, 2, false },
         { "mono input", 1, 2, false },
         { "input without an output port", 2, 0, false },
         { "more output channels than the buses", 2, 6, false },
         { "output port without channel data", 2, 2, true },
+        { "an output port count without ports", 2, 2, true, true },
     };
 
     for (const auto& layout : cases)
@@ -531,6 +532,9 @@ TEST_F (ClapPluginTest, UnusualBufferLayoutsStillGiveSilence)
 
         if (layout.nullOutputChannels)
             audio.output.data32 = nullptr;
+
+        if (layout.nullOutputPorts)
+            audio.call.audio_outputs = nullptr;
 
         for (uint32_t frame = 0; frame < 3 * 4096; frame += 4096)
         {

@@ -87,17 +87,17 @@ TEST_F (EditorChartWindow, DeletingThroughAnyBaseDestroysTheWholeEditor)
     for (int base = 0; base < 3; ++base)
     {
         SCOPED_TRACE (base);
-        auto* editor = new TonalithAudioProcessorEditor (h.processor);
+        auto editor = std::make_unique<TonalithAudioProcessorEditor> (h.processor);
         editor->openChartWindow();
         juce::Component::SafePointer<juce::Component> window (editor->chartWindow.get());
         ASSERT_NE (window, nullptr);
 
         if (base == 0)
-            delete static_cast<juce::AudioProcessorEditor*> (editor);
+            std::unique_ptr<juce::AudioProcessorEditor> (editor.release()).reset();
         else if (base == 1)
-            delete static_cast<juce::Timer*> (editor);
+            std::unique_ptr<juce::Timer> (editor.release()).reset();
         else
-            delete static_cast<juce::TextEditor::Listener*> (editor);
+            std::unique_ptr<juce::TextEditor::Listener> (editor.release()).reset();
 
         EXPECT_EQ (window, nullptr);
         testing_helpers::dispatchPendingMessages();
