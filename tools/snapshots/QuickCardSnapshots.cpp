@@ -1,3 +1,4 @@
+#include "SampleSpectrum.h"
 #include "SnapshotRegistry.h"
 
 #include "editor/QuickCard.h"
@@ -46,26 +47,6 @@ namespace
         return card;
     }
 
-    /** A voice-like frame: falling slope, a few harmonic peaks, a little ripple. */
-    std::vector<float> plausibleSpectrum()
-    {
-        std::vector<float> levels (256);
-        juce::Random random (1234);
-
-        for (size_t i = 0; i < levels.size(); ++i)
-        {
-            const auto x = (float) i / 255.0f;
-            auto level = 0.62f - 0.45f * x;
-
-            for (const auto peak : { 0.18f, 0.31f, 0.40f, 0.47f, 0.58f })
-                level += 0.28f * std::exp (-std::pow ((x - peak) / 0.012f, 2.0f)) * (1.1f - x);
-
-            levels[i] = juce::jlimit (0.0f, 1.0f, level + 0.05f * (random.nextFloat() - 0.5f));
-        }
-
-        return levels;
-    }
-
     /** A card with its spectrum laid over it as the editor does, on the dark background. */
     class CardWithSpectrum final : public juce::Component
     {
@@ -74,7 +55,7 @@ namespace
             : card (makeCard (example, true)),
               spectrum (example.kind == 0 ? 1 : (example.kind == 1 ? 2 : 0))
         {
-            const auto levels = plausibleSpectrum();
+            const auto levels = makeSampleSpectrum();
             spectrum.setData (levels.data(), (int) levels.size());
 
             addAndMakeVisible (*card);
