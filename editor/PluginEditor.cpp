@@ -446,7 +446,7 @@ void TonalithAudioProcessorEditor::selectKey (int key)
         return;
 
     selectedKey = key;
-    audioProcessor.selectedKey.exchange (key);
+    audioProcessor.setSelectedKey (key);
 
     for (int i = 0; i < keyButtons.size(); ++i)
         keyButtons[i]->setToggleState (i == key, juce::dontSendNotification);
@@ -465,7 +465,7 @@ void TonalithAudioProcessorEditor::selectKey (int key)
 void TonalithAudioProcessorEditor::clearKey()
 {
     selectedKey = -1;
-    audioProcessor.selectedKey.exchange (-1);
+    audioProcessor.setSelectedKey (-1);
 
     for (auto* button : keyButtons)
         button->setToggleState (false, juce::dontSendNotification);
@@ -495,7 +495,7 @@ juce::String TonalithAudioProcessorEditor::getKeyHint() const
 //==============================================================================
 void TonalithAudioProcessorEditor::textEditorTextChanged (juce::TextEditor&)
 {
-    audioProcessor.lastFreqInput.set (frequencyInput.getText());
+    audioProcessor.setLastFreqInput (frequencyInput.getText());
     analysisCountdown = debounceTicks;
 }
 

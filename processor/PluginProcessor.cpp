@@ -138,11 +138,38 @@ void TonalithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TonalithAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto contents = StateBlock::read (data, sizeInBytes))
-    {
-        lastFreqInput.set (contents->lastFreqInput);
-        selectedKey.store (contents->selectedKey);
-    }
+    restoreState (data, sizeInBytes);
+}
+
+bool TonalithAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    const auto contents = StateBlock::read (data, sizeInBytes);
+
+    if (! contents.has_value())
+        return false;
+
+    lastFreqInput.set (contents->lastFreqInput);
+    selectedKey.store (contents->selectedKey);
+    return true;
+}
+
+void TonalithAudioProcessor::setSelectedKey (int key)
+{
+    selectedKey.store (key);
+    notifyHostOfStateChange();
+}
+
+void TonalithAudioProcessor::setLastFreqInput (const juce::String& text)
+{
+    lastFreqInput.set (text);
+    notifyHostOfStateChange();
+}
+
+void TonalithAudioProcessor::notifyHostOfStateChange()
+{
+    // There are no parameters, so this is the only way a host learns that its project
+    // has unsaved changes.
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 //==============================================================================

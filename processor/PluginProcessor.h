@@ -56,6 +56,22 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Restores a state block: true when it was accepted and both saved fields were
+        replaced, false when it was refused and nothing changed. Hosts are not told:
+        they made the change themselves.
+    */
+    bool restoreState (const void* data, int sizeInBytes);
+
+    /** Stores the key the user picked (-1 for none) and tells the host that the state
+        to save has changed. Message thread.
+    */
+    void setSelectedKey (int key);
+
+    /** Stores the text the user typed and tells the host that the state to save has
+        changed. Message thread.
+    */
+    void setLastFreqInput (const juce::String& text);
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
@@ -97,6 +113,7 @@ public:
 private:
     //==============================================================================
     void handOffFullFifo() noexcept;
+    void notifyHostOfStateChange();
 
     //==============================================================================
     // The real block goes through a complex FFT of half its length, out of place: FFTW
