@@ -3,7 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/BlockMailbox.h"
+#include "processor/PitchDetector.h"
 #include "processor/SharedText.h"
+#include "processor/SpectrumAnalyser.h"
 
 #include <array>
 #include <atomic>
@@ -22,9 +25,9 @@ class TonalithAudioProcessor final : public juce::AudioProcessor
 {
 public:
     //==============================================================================
-    static constexpr int fftOrder = 11;
-    static constexpr int fftSize = 1 << fftOrder;
-    static constexpr int numSpectrumLevels = 256;
+    static constexpr int fftOrder = SpectrumAnalyser::fftOrder;
+    static constexpr int fftSize = SpectrumAnalyser::fftSize;
+    static constexpr int numSpectrumLevels = SpectrumAnalyser::numLevels;
 
     //==============================================================================
     TonalithAudioProcessor();
@@ -38,6 +41,9 @@ public:
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+
+    /** Starts the analysis again from empty buffers; safe on the audio thread. */
+    void reset() override;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -78,24 +84,18 @@ public:
     /** Pushes one sample into the FIFO, handing the full FIFO over first when it is full. */
     void captureSample (float sample) noexcept;
 
-    /** Windows and transforms the block in fftData into spectrumLevels, then sets spectrumReady. */
+    /** Windows and transforms the full FIFO into spectrumLevels, then sets spectrumReady. */
     void computeSpectrum() noexcept;
 
-    /** Estimates the pitch of the last handed-over block; message thread only. */
+    /** Estimates the pitch of the last handed-over block and publishes it in
+        detectedFrequency and pitchConfidence; message thread only.
+    */
     void detectPitch() noexcept;
 
     /** Copies the waiting spectrum frame and then releases it to the audio thread.
         Returns false, copying nothing, when no frame is waiting.
     */
     bool takeSpectrumFrame (std::array<float, numSpectrumLevels>& destination) noexcept;
-
-    /** The FFT bin that display level k reads: (1 - (1 - k/256)^0.2) x 1024, truncated. */
-    static int binForLevel (int level) noexcept;
-
-    /** The display level, 0..1, of a bin magnitude: decibels relative to a full-scale
-        constant signal, limited to -100..0 dB and mapped linearly.
-    */
-    static float levelForMagnitude (float magnitude) noexcept;
 
     //==============================================================================
     // Shared with the editor and the host.
@@ -116,34 +116,10 @@ private:
     void notifyHostOfStateChange();
 
     //==============================================================================
-    // The real block goes through a complex FFT of half its length, out of place: FFTW
-    // allocates while it runs an in-place real transform, and nothing may allocate on
-    // the audio thread. Only the bins on the display axis are unpacked.
-    juce::dsp::FFT fft { fftOrder - 1 };
-    float windowTable[fftSize] {};
-
-    float fifo[fftSize] {};
-    juce::dsp::Complex<float> fftData[fftSize / 2] {};
-    juce::dsp::Complex<float> fftBins[fftSize / 2] {};
-    float pitchBuffer[fftSize] {};
-    int fifoIndex = 0;
-
-    // Which side is using pitchBuffer: the audio thread skips a hand-off rather than
-    // overwrite a block the detector is copying, and the detector waits for a write
-    // in progress to end.
-    enum PitchBufferUse : int { pitchBufferFree, pitchBufferWriting, pitchBufferReading };
-    std::atomic<int> pitchBufferUse { pitchBufferFree };
-
-    // Level k always reads the same FFT bin, so the skewed axis and the twiddle factor
-    // that unpacks that bin are worked out once.
-    std::array<int, numSpectrumLevels> levelBins {};
-    std::array<juce::dsp::Complex<float>, numSpectrumLevels> levelTwiddles {};
-
-    // The pitch detector's correlation: forward through an FFT of the block's length, back
-    // through one of half that length, since the correlation is real.
-    juce::dsp::FFT correlationFft { fftOrder };
-    juce::dsp::FFT inverseCorrelationFft { fftOrder - 1 };
-    std::array<juce::dsp::Complex<float>, fftSize / 2> inverseTwiddles {};
+    SpectrumAnalyser analyser;              // audio thread
+    BlockMailbox pitchBuffer;               // audio thread to message thread
+    PitchDetector pitchDetector;            // message thread
+    std::array<float, fftSize> blockToDetect {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalithAudioProcessor)
 };

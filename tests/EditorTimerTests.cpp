@@ -38,7 +38,7 @@ namespace
             return false;
 
         const auto bin = frequency / rate * TonalithAudioProcessor::fftSize;
-        const auto levelBin = TonalithAudioProcessor::binForLevel (level);
+        const auto levelBin = SpectrumAnalyser::binForLevel (level);
         return levelBin >= (int) bin - 1 && levelBin <= (int) bin + 2;
     }
 }

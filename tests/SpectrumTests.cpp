@@ -103,7 +103,7 @@ TEST (SpectrumAxis, LevelsReadTheirBinsOnTheSkewedAxis)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (TonalithAudioProcessor::binForLevel (c.level), c.bin) << "level " << c.level;
+        EXPECT_EQ (SpectrumAnalyser::binForLevel (c.level), c.bin) << "level " << c.level;
 }
 
 TEST (SpectrumAxis, SevenPairsShareABinAndTheAxisRises)
@@ -112,8 +112,8 @@ TEST (SpectrumAxis, SevenPairsShareABinAndTheAxisRises)
 
     for (int k = 1; k < TonalithAudioProcessor::numSpectrumLevels; ++k)
     {
-        const auto previous = TonalithAudioProcessor::binForLevel (k - 1);
-        const auto bin = TonalithAudioProcessor::binForLevel (k);
+        const auto previous = SpectrumAnalyser::binForLevel (k - 1);
+        const auto bin = SpectrumAnalyser::binForLevel (k);
         EXPECT_GE (bin, previous);
         shared += bin == previous ? 1 : 0;
     }
@@ -131,7 +131,7 @@ TEST (SpectrumAxis, MagnitudesMapToLevels)
     };
 
     for (const auto& c : cases)
-        EXPECT_NEAR (TonalithAudioProcessor::levelForMagnitude (c.magnitude), c.level, 1.0e-4f) << "magnitude " << c.magnitude;
+        EXPECT_NEAR (SpectrumAnalyser::levelForMagnitude (c.magnitude), c.level, 1.0e-4f) << "magnitude " << c.magnitude;
 }
 
 //==============================================================================

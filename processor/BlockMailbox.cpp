@@ -1,0 +1,43 @@
+#include "processor/BlockMailbox.h"
+
+#include <algorithm>
+#include <thread>
+
+template <typename Write>
+bool BlockMailbox::tryWriteWith (Write&& write) noexcept
+{
+    auto expected = (int) free;
+
+    if (! use.compare_exchange_strong (expected, writing))
+        return false;
+
+    write();
+    use.store (free);
+    return true;
+}
+
+bool BlockMailbox::tryWrite (const float* block) noexcept
+{
+    return tryWriteWith ([this, block] { std::copy (block, block + blockSize, samples.begin()); });
+}
+
+bool BlockMailbox::tryClear() noexcept
+{
+    return tryWriteWith ([this] { samples.fill (0.0f); });
+}
+
+void BlockMailbox::read (float* destination) noexcept
+{
+    for (;;)
+    {
+        auto expected = (int) free;
+
+        if (use.compare_exchange_weak (expected, reading))
+            break;
+
+        std::this_thread::yield();
+    }
+
+    std::copy (samples.begin(), samples.end(), destination);
+    use.store (free);
+}

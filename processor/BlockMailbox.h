@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+
+//==============================================================================
+/**
+    One block of samples passed from the audio thread to the pitch detector without
+    a lock.
+
+    The audio thread never waits: while the reader is copying, its write is skipped
+    and reported as such. The reader waits only for a write already under way, a copy
+    of a few kilobytes, so it always gets one whole block and never a mix of two.
+*/
+class BlockMailbox final
+{
+public:
+    static constexpr int blockSize = 2048;
+
+    BlockMailbox() = default;
+
+    /** Audio thread: replaces the block unless the reader is copying it. Returns
+        whether the block was written.
+    */
+    bool tryWrite (const float* block) noexcept;
+
+    /** Audio thread: clears the block unless the reader is copying it. */
+    bool tryClear() noexcept;
+
+    /** Reader thread: copies the current block. */
+    void read (float* destination) noexcept;
+
+private:
+    template <typename Write>
+    bool tryWriteWith (Write&& write) noexcept;
+
+    enum Use : int { free, writing, reading };
+
+    std::array<float, blockSize> samples {};
+    std::atomic<int> use { free };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockMailbox)
+};

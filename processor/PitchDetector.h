@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+//==============================================================================
+/**
+    Estimates the fundamental frequency of one block of samples.
+
+    A YIN detector: the difference of the block with itself at every lag in the
+    range the sample rate allows (its cross term computed for all lags at once
+    through an FFT), normalised by its cumulative mean; the first dip under the
+    threshold is followed to its bottom and refined between lags. It knows nothing
+    of where the block came from, keeps no state between calls beyond its working
+    memory, and neither allocates nor locks after construction. One detection at a
+    time: the working memory is the detector's own.
+*/
+class PitchDetector final
+{
+public:
+    //==============================================================================
+    static constexpr int blockSize = 2048;
+
+    /** What one block gave. */
+    enum class Outcome
+    {
+        silence,    // below the level gate
+        noPitch,    // no period found in the lag range
+        pitch       // a period was found
+    };
+
+    struct Detection
+    {
+        Outcome outcome = Outcome::silence;
+        double frequency = 0.0;     // hertz, when outcome is pitch
+        float confidence = 0.0f;    // 0..1, when outcome is pitch
+    };
+
+    PitchDetector();
+    ~PitchDetector();
+
+    /** Analyses blockSize samples taken at the given sample rate. */
+    Detection detect (const float* block, double sampleRate) noexcept;
+
+private:
+    //==============================================================================
+    using Complex = juce::dsp::Complex<float>;
+
+    // The correlation goes forward through an FFT of the block's length and back
+    // through one of half that length, since it is real.
+    juce::dsp::FFT correlationFft;
+    juce::dsp::FFT inverseCorrelationFft;
+    juce::HeapBlock<Complex> inverseTwiddles;
+
+    juce::HeapBlock<Complex> packed;
+    juce::HeapBlock<Complex> transformed;
+    juce::HeapBlock<double> score;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchDetector)
+};
