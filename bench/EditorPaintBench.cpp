@@ -21,7 +21,7 @@ namespace
         {
             editor.stopTimer();
             editor.selectKey (0);
-            editor.frequencyInput.setText ("315", false);
+            editor.frequencyEntry.frequencyInput.setText ("315", false);
             editor.analyseFrequency();
 
             std::vector<float> levels ((size_t) TonalithAudioProcessor::numSpectrumLevels);
@@ -29,8 +29,7 @@ namespace
             for (size_t i = 0; i < levels.size(); ++i)
                 levels[i] = 0.3f + 0.25f * std::sin ((float) i * 0.07f);
 
-            for (auto* display : { &editor.snapSpectrum, &editor.cutSpectrum, &editor.vocalSpectrum })
-                display->setData (levels.data(), (int) levels.size());
+            editor.cardStrip.showSpectrum (levels.data(), (int) levels.size());
 
             editor.setSize (width, width * baseHeight / baseWidth);
         }
@@ -53,7 +52,7 @@ namespace
 
         for (auto _ : state)
         {
-            editor.animationPhase += 0.03f;
+            editor.setAnimationPhase (editor.getAnimationPhase() + 0.03f);
             juce::Graphics g (canvas);
             editor.paintEntireComponent (g, true);
         }
@@ -69,14 +68,14 @@ namespace
         auto& editor = painted.editor;
         auto canvas = makeCanvas (editor.getWidth(), editor.getHeight());
 
-        juce::RectangleList<int> ticked (editor.keyButtons[0]->getBounds().expanded (16));
+        juce::RectangleList<int> ticked (editor.getLayout().keyButtons[0].expanded (16));
 
-        for (const auto& row : editor.referenceRowBounds)
+        for (const auto& row : editor.getLayout().referenceRowBounds)
             ticked.add (row);
 
         for (auto _ : state)
         {
-            editor.animationPhase += 0.03f;
+            editor.setAnimationPhase (editor.getAnimationPhase() + 0.03f);
             juce::Graphics g (canvas);
             g.reduceClipRegion (ticked);
             editor.paintEntireComponent (g, true);

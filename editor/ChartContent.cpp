@@ -1,7 +1,7 @@
 #include "editor/ChartContent.h"
 
 #include "editor/Fonts.h"
-#include "editor/MusicTheory.h"
+#include "model/MusicTheory.h"
 
 #include <cmath>
 
@@ -122,10 +122,6 @@ void ChartContent::paint (juce::Graphics& g)
         y = drawKeySection (g, y + 8, key, true);
         y += 20;
     }
-}
-
-void ChartContent::resized()
-{
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "editor/ChartWindow.h"
 
-#include "editor/MusicTheory.h"
+#include "model/MusicTheory.h"
 
 namespace
 {

@@ -46,8 +46,7 @@ void FactCard::paint (juce::Graphics& g)
     g.setGradientFill (makeGoldGradient (border, 0.75f));
     g.drawRoundedRectangle (border, 9.0f, 1.6f);
 
-    closeButtonBounds = getCloseButtonBounds();
-    const auto circle = closeButtonBounds.toFloat();
+    const auto circle = getCloseButtonBounds().toFloat();
     g.setColour (juce::Colour (0x2ed4a017));
     g.fillEllipse (circle);
     g.setColour (lightGold);

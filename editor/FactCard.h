@@ -41,7 +41,6 @@ private:
     //==============================================================================
     juce::String title;
     juce::String body;
-    juce::Rectangle<int> closeButtonBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FactCard)
 };

@@ -2,21 +2,7 @@
 
 #include "editor/Fonts.h"
 
-namespace
-{
-    /** The colour of the tint, accent bar, outline, title and value. */
-    juce::Colour colourForKind (int kind) noexcept
-    {
-        switch (kind)
-        {
-            case 0:  return juce::Colour (0xff4ecf8c);
-            case 1:  return juce::Colour (0xffe05555);
-            default: return juce::Colour (0xffd4a017);
-        }
-    }
-}
-
-QuickCard::QuickCard (int cardKind)
+QuickCard::QuickCard (CardKind cardKind)
     : kind (cardKind)
 {
 }
@@ -51,7 +37,7 @@ void QuickCard::paint (juce::Graphics& g)
     const auto s = uiScale;
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto c = colourForKind (kind);
+    const auto c = Palette::forCard (kind);
 
     const juce::Rectangle<float> r (0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0));
     const auto corner = 7.0f * s;
@@ -92,7 +78,7 @@ void QuickCard::paint (juce::Graphics& g)
     if (showingPlaceholder)
     {
         g.setFont (Fonts::plain (11.0f * s));
-        g.setColour (juce::Colour (0xff7a7e8c));
+        g.setColour (Palette::greyText());
     }
     else
     {
@@ -102,12 +88,12 @@ void QuickCard::paint (juce::Graphics& g)
         y += (int) (34.0f * s);
 
         g.setFont (Fonts::plain (13.0f * s));
-        g.setColour (juce::Colour (0xfff0e8d0));
+        g.setColour (Palette::creamText());
         drawLine (subtitle, y, (int) (18.0f * s));
         y += (int) (18.0f * s);
 
         g.setFont (Fonts::plain (10.0f * s));
-        g.setColour (juce::Colour (0xff7a7e8c));
+        g.setColour (Palette::greyText());
     }
 
     g.drawFittedText (detail, { pad, y, textWidth, juce::jmax ((int) (12.0f * s), h - y - pad) },

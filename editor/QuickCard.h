@@ -1,12 +1,13 @@
 #pragma once
 
+#include "editor/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
 /**
     One of the three small result cards under the editor's result panel: the in-key
-    snap (kind 0, green), the cut candidate (kind 1, red) or the vocal context (any
-    other kind, gold).
+    snap (green), the cut candidate (red) or the vocal context (gold).
 
     A card shows either a hint (placeholder mode) or the four texts the frequency
     analysis gives it (content mode), drawn at the editor's current scale. It has
@@ -16,7 +17,7 @@ class QuickCard final : public juce::Component
 {
 public:
     //==============================================================================
-    explicit QuickCard (int cardKind);
+    explicit QuickCard (CardKind cardKind);
     ~QuickCard() override;
 
     //==============================================================================
@@ -28,7 +29,7 @@ public:
                      const juce::String& newSubtitle, const juce::String& newDetail);
 
     //==============================================================================
-    int getKind() const noexcept                        { return kind; }
+    CardKind getKind() const noexcept                   { return kind; }
     const juce::String& getTitleText() const noexcept    { return title; }
     const juce::String& getValueText() const noexcept    { return value; }
     const juce::String& getSubtitleText() const noexcept { return subtitle; }
@@ -40,7 +41,7 @@ public:
 
 private:
     //==============================================================================
-    const int kind;
+    const CardKind kind;
     juce::String title;
     juce::String value;
     juce::String subtitle;

@@ -4,16 +4,6 @@
 
 namespace
 {
-    juce::Colour colourForMode (int mode) noexcept
-    {
-        switch (mode)
-        {
-            case 1:  return juce::Colour (0xff4ecf8c);
-            case 2:  return juce::Colour (0xffe05555);
-            default: return juce::Colour (0xffd4a017);
-        }
-    }
-
     /** A NaN level is drawn as 0: a NaN coordinate would reach the rasteriser's
         float-to-int conversions.
     */
@@ -24,8 +14,8 @@ namespace
 }
 
 //==============================================================================
-SpectrumDisplay::SpectrumDisplay (int displayMode)
-    : mode (displayMode)
+SpectrumDisplay::SpectrumDisplay (CardKind cardKind)
+    : kind (cardKind)
 {
 }
 
@@ -52,7 +42,7 @@ void SpectrumDisplay::paint (juce::Graphics& g)
 
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto c = colourForMode (mode);
+    const auto c = Palette::forCard (kind);
 
     // A single value has no width of its own: it is drawn as a flat line across
     // the display at that level.

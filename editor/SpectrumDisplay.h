@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
@@ -14,8 +16,8 @@ class SpectrumDisplay final : public juce::Component
 {
 public:
     //==============================================================================
-    /** Mode 1 draws green, mode 2 red, any other mode gold. */
-    explicit SpectrumDisplay (int displayMode);
+    /** Drawn in the colour of the card it runs along. */
+    explicit SpectrumDisplay (CardKind cardKind);
     ~SpectrumDisplay() override;
 
     //==============================================================================
@@ -34,7 +36,7 @@ public:
 
 private:
     //==============================================================================
-    const int mode;
+    const CardKind kind;
     juce::Array<float> levels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumDisplay)

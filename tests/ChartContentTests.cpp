@@ -101,21 +101,6 @@ namespace
         return showsText (chart, { (float) (121 + 72 * octave), (float) (rowTop (sectionTop, row) + 5), 68.0f, 13.0f },
                           text, 10.0f, colour, juce::Justification::centred);
     }
-
-    bool imagesMatch (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (pixelsA.getLinePointer (y), pixelsB.getLinePointer (y), (size_t) (a.getWidth() * pixelsA.pixelStride)) != 0)
-                return false;
-
-        return true;
-    }
 }
 
 //==============================================================================
@@ -195,10 +180,10 @@ TEST (ChartContentKeys, EveryValueOutsideTheKeysShowsAllKeys)
         ChartContent chart;
         chart.setKey (key);
         EXPECT_EQ (chart.getNaturalHeight(), ChartContent::allKeysHeight);
-        EXPECT_TRUE (imagesMatch (renderComponent (chart), allKeys));
+        EXPECT_TRUE (testing_helpers::sameImages (renderComponent (chart), allKeys));
     }
 
-    EXPECT_FALSE (imagesMatch (renderChart (0), renderChart (11))) << "the comparison must tell charts apart";
+    EXPECT_FALSE (testing_helpers::sameImages (renderChart (0), renderChart (11))) << "the comparison must tell charts apart";
 }
 
 TEST (ChartContentKeys, TitlesNameTheKeyAndTheSameRowOfTheRelativeMinors)

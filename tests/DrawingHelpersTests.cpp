@@ -1,5 +1,7 @@
 #include "editor/DrawingHelpers.h"
 
+#include "helpers/ImageComparison.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +10,8 @@
 
 namespace
 {
+    using testing_helpers::sameImages;
+
     /** Draws into a transparent ARGB image with the software renderer. */
     juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint)
     {
@@ -33,25 +37,6 @@ namespace
 
         return result;
     }
-
-    bool sameColour (juce::Colour actual, juce::Colour expected, int tolerance)
-    {
-        return std::abs (actual.getRed() - expected.getRed()) <= tolerance
-            && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-            && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance
-            && std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance;
-    }
-
-    bool sameImages (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
     /** The smallest rectangle holding every pixel that isn't fully transparent. */
     juce::Rectangle<int> drawnBounds (const juce::Image& image)
     {
@@ -105,12 +90,12 @@ TEST (GoldGradient, RunsAlongTheDiagonal)
     });
 
     // Deep gold in the top-left and bottom-right corners, pale gold across the other diagonal.
-    EXPECT_TRUE (sameColour (image.getPixelAt (0, 0), deepGold, 6));
-    EXPECT_TRUE (sameColour (image.getPixelAt (199, 199), deepGold, 6));
-    EXPECT_TRUE (sameColour (image.getPixelAt (199, 0), paleGold, 6));
-    EXPECT_TRUE (sameColour (image.getPixelAt (0, 199), paleGold, 6));
-    EXPECT_TRUE (sameColour (image.getPixelAt (100, 100), paleGold, 6));
-    EXPECT_TRUE (sameColour (image.getPixelAt (111, 0), gold, 6)); // 0.28 of the way: (111.5 + 0.5) / 400
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (0, 0), deepGold, 6));
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (199, 199), deepGold, 6));
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (199, 0), paleGold, 6));
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (0, 199), paleGold, 6));
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (100, 100), paleGold, 6));
+    EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (111, 0), gold, 6)); // 0.28 of the way: (111.5 + 0.5) / 400
 }
 
 //==============================================================================
@@ -358,7 +343,7 @@ TEST (RingsAndSpokes, SpokeDotsAtTheTwelveHoursInTheGivenAlpha)
 
             // The spoke and the outer ring cross the dot, so its middle is at least the given alpha.
             const auto middle = image.getPixelAt ((int) dot.x, (int) dot.y);
-            EXPECT_TRUE (sameColour (middle.withAlpha ((juce::uint8) 255), juce::Colour (0xffd4a017), 5)) << middle.toString();
+            EXPECT_TRUE (testing_helpers::coloursNear (middle.withAlpha ((juce::uint8) 255), juce::Colour (0xffd4a017), 5)) << middle.toString();
             EXPECT_GE (middle.getAlpha(), juce::Colour().withAlpha (alpha).getAlpha()) << hour;
             EXPECT_LE (middle.getAlpha(), alpha < 1.0f ? 0xe0 : 0xff) << hour;
             EXPECT_GT (alphaAt (image, (int) pastRing.x, (int) pastRing.y), 0) << hour;

@@ -20,26 +20,26 @@ protected:
             GTEST_SKIP() << "the chart window needs a display: run the tests under Xvfb";
     }
 
-    void pressShowChart()    { h.click (h.editor->chartButton); }
+    void pressShowChart()    { h.click (h.editor->footer.chartButton); }
 
     EditorHarness h;
 };
 
 TEST_F (EditorChartWindow, TheFirstPressWithoutAKeyOpensTheAllKeysChart)
 {
-    ASSERT_TRUE (h.editor->chartWindow == nullptr);
+    ASSERT_TRUE (h.editor->getChartWindow() == nullptr);
     pressShowChart();
 
-    ASSERT_TRUE (h.editor->chartWindow != nullptr);
-    EXPECT_EQ (h.editor->chartWindow->getName(), allKeysTitle);
-    EXPECT_TRUE (h.editor->chartWindow->isVisible());
-    EXPECT_TRUE (h.editor->chartWindow->isOnDesktop());
+    ASSERT_TRUE (h.editor->getChartWindow() != nullptr);
+    EXPECT_EQ (h.editor->getChartWindow()->getName(), allKeysTitle);
+    EXPECT_TRUE (h.editor->getChartWindow()->isVisible());
+    EXPECT_TRUE (h.editor->getChartWindow()->isOnDesktop());
 }
 
 TEST_F (EditorChartWindow, AHiddenWindowFollowsTheKeyAndComesBack)
 {
     pressShowChart();
-    auto* window = h.editor->chartWindow.get();
+    auto* window = h.editor->getChartWindow();
     window->closeButtonPressed();
     ASSERT_FALSE (window->isVisible());
 
@@ -49,7 +49,7 @@ TEST_F (EditorChartWindow, AHiddenWindowFollowsTheKeyAndComesBack)
     EXPECT_FALSE (window->isVisible());
 
     pressShowChart();
-    EXPECT_EQ (h.editor->chartWindow.get(), window);
+    EXPECT_EQ (h.editor->getChartWindow(), window);
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getName(), "Frequency Chart  |  G Major");
 }
@@ -57,7 +57,7 @@ TEST_F (EditorChartWindow, AHiddenWindowFollowsTheKeyAndComesBack)
 TEST_F (EditorChartWindow, PressingAgainWhileOpenSwitchesTheSameWindow)
 {
     pressShowChart();
-    auto* window = h.editor->chartWindow.get();
+    auto* window = h.editor->getChartWindow();
 
     h.clickKey (2);
     EXPECT_EQ (window->getName(), "Frequency Chart  |  D Major");
@@ -67,7 +67,7 @@ TEST_F (EditorChartWindow, PressingAgainWhileOpenSwitchesTheSameWindow)
     EXPECT_EQ (window->getName(), "Frequency Chart  |  D Major");
 
     pressShowChart();
-    EXPECT_EQ (h.editor->chartWindow.get(), window);
+    EXPECT_EQ (h.editor->getChartWindow(), window);
     EXPECT_EQ (window->getName(), allKeysTitle);
     EXPECT_TRUE (window->isVisible());
 }
@@ -75,7 +75,7 @@ TEST_F (EditorChartWindow, PressingAgainWhileOpenSwitchesTheSameWindow)
 TEST_F (EditorChartWindow, ClosingTheEditorTakesTheWindowWithIt)
 {
     pressShowChart();
-    juce::Component::SafePointer<juce::Component> window (h.editor->chartWindow.get());
+    juce::Component::SafePointer<juce::Component> window (h.editor->getChartWindow());
     ASSERT_NE (window, nullptr);
 
     h.close();
@@ -89,7 +89,7 @@ TEST_F (EditorChartWindow, DeletingThroughAnyBaseDestroysTheWholeEditor)
         SCOPED_TRACE (base);
         auto editor = std::make_unique<TonalithAudioProcessorEditor> (h.processor);
         editor->openChartWindow();
-        juce::Component::SafePointer<juce::Component> window (editor->chartWindow.get());
+        juce::Component::SafePointer<juce::Component> window (editor->getChartWindow());
         ASSERT_NE (window, nullptr);
 
         if (base == 0)

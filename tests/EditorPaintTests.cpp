@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
     using testing_helpers::EditorHarness;
+    using testing_helpers::containsColour;
+    using testing_helpers::coloursNear;
+    using testing_helpers::largestDifference;
 
     juce::File renderFolder()
     {
@@ -38,27 +42,6 @@ namespace
         return image;
     }
 
-    bool nearlyEqual (juce::Colour a, juce::Colour b, int tolerance = 1)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance
-            && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance
-            && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
-    }
-
-    /** True when some pixel of the area is within a few steps of the colour. */
-    bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-    {
-        area = area.getIntersection (image.getBounds());
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (nearlyEqual (image.getPixelAt (x, y), colour, 3))
-                    return true;
-
-        return false;
-    }
-
     /** Points, in editor coordinates, where only the background shows. */
     const juce::Point<int> backgroundPoints[] {
         { 5, 5 }, { 700, 40 }, { 12, 400 }, { 735, 400 }, { 375, 705 }, { 20, 700 }, { 730, 140 },
@@ -69,7 +52,7 @@ namespace
 TEST (EditorPaint, TheSkinIsDrawnStretchedUnderItsTintAtEverySizeAndScale)
 {
     EditorHarness h;
-    ASSERT_TRUE (h.editor->backgroundImage.isValid());
+    ASSERT_TRUE (h.editor->hasSkin());
 
     const struct { int width, height; float scale; } cases[] = {
         { 751, 720, 1.0f }, { 1502, 1440, 1.0f }, { 751, 720, 2.0f }, { 585, 561, 1.0f }, { 751, 720, 1.0f },
@@ -87,7 +70,7 @@ TEST (EditorPaint, TheSkinIsDrawnStretchedUnderItsTintAtEverySizeAndScale)
         {
             const auto x = juce::roundToInt ((float) point.x * factor);
             const auto y = juce::roundToInt ((float) point.y * factor);
-            EXPECT_TRUE (nearlyEqual (image.getPixelAt (x, y), reference.getPixelAt (x, y)))
+            EXPECT_TRUE (coloursNear (image.getPixelAt (x, y), reference.getPixelAt (x, y), 1))
                 << point.toString() << ": " << image.getPixelAt (x, y).toDisplayString (true)
                 << " against " << reference.getPixelAt (x, y).toDisplayString (true);
         }
@@ -98,12 +81,12 @@ TEST (EditorPaint, TheSelectedKeyGlowsAndNoOtherDoes)
 {
     EditorHarness h;
     const auto reference = skinReference (751, 720, 1.0f);
-    const auto above = [&] (int key) { return h.editor->keyButtons[key]->getBounds().getCentre().withY (157); };
+    const auto above = [&] (int key) { return h.editor->getLayout().keyButtons[(size_t) key].getCentre().withY (157); };
 
     auto image = testing_helpers::renderComponent (*h.editor);
 
     for (int key = 0; key < 12; ++key)
-        EXPECT_TRUE (nearlyEqual (image.getPixelAt (above (key).x, above (key).y), reference.getPixelAt (above (key).x, above (key).y)))
+        EXPECT_TRUE (coloursNear (image.getPixelAt (above (key).x, above (key).y), reference.getPixelAt (above (key).x, above (key).y), 1))
             << "key " << key;
 
     h.clickKey (5);
@@ -113,7 +96,7 @@ TEST (EditorPaint, TheSelectedKeyGlowsAndNoOtherDoes)
     {
         const auto pixel = image.getPixelAt (above (key).x, above (key).y);
         const auto background = reference.getPixelAt (above (key).x, above (key).y);
-        EXPECT_EQ (! nearlyEqual (pixel, background, 6), key == 5) << "key " << key;
+        EXPECT_EQ (! coloursNear (pixel, background, 6), key == 5) << "key " << key;
     }
 }
 
@@ -134,14 +117,14 @@ TEST (EditorPaint, TheResultPanelAppearsWithAResultInTheVerdictColour)
         if (c.key >= 0)
             h.clickKey (c.key);
 
-        const auto panel = h.editor->resultPanelBounds;
+        const auto panel = h.editor->getLayout().resultPanelBounds;
         const juce::Rectangle<int> noteArea (panel.getX() + 12, panel.getY() + 10, 120, 38);
         const auto empty = testing_helpers::renderComponent (*h.editor);
-        EXPECT_FALSE (containsColour (empty, noteArea, juce::Colour (c.verdict)));
+        EXPECT_FALSE (containsColour (empty, noteArea, juce::Colour (c.verdict), 3));
 
         h.enter (c.typed);
         const auto image = testing_helpers::renderComponent (*h.editor);
-        EXPECT_TRUE (containsColour (image, noteArea, juce::Colour (c.verdict)));
+        EXPECT_TRUE (containsColour (image, noteArea, juce::Colour (c.verdict), 3));
         EXPECT_NE (image.getPixelAt (panel.getRight() - 20, panel.getBottom() - 8),
                    empty.getPixelAt (panel.getRight() - 20, panel.getBottom() - 8));
 
@@ -149,7 +132,7 @@ TEST (EditorPaint, TheResultPanelAppearsWithAResultInTheVerdictColour)
         {
             h.clickClear();
             const auto cleared = testing_helpers::renderComponent (*h.editor);
-            EXPECT_FALSE (containsColour (cleared, noteArea, juce::Colour (c.verdict)));
+            EXPECT_FALSE (containsColour (cleared, noteArea, juce::Colour (c.verdict), 3));
         }
     }
 }
@@ -159,14 +142,14 @@ TEST (EditorPaint, AResultWithoutAKeyShowsNoVerdictBadge)
     // The badge sits right of the frequency; without a key there is nothing to judge.
     EditorHarness h;
     h.enter ("315");
-    const auto panel = h.editor->resultPanelBounds;
+    const auto panel = h.editor->getLayout().resultPanelBounds;
     const juce::Rectangle<int> badgeRow (panel.getX() + 200, panel.getY() + 18, 220, 22);
     const auto withoutKey = testing_helpers::renderComponent (*h.editor);
-    EXPECT_FALSE (containsColour (withoutKey, badgeRow, juce::Colour (0xffe05555)));
+    EXPECT_FALSE (containsColour (withoutKey, badgeRow, juce::Colour (0xffe05555), 3));
 
     h.clickKey (0);
     const auto withKey = testing_helpers::renderComponent (*h.editor);
-    EXPECT_TRUE (containsColour (withKey, badgeRow, juce::Colour (0xffe05555)));
+    EXPECT_TRUE (containsColour (withKey, badgeRow, juce::Colour (0xffe05555), 3));
 }
 
 //==============================================================================
@@ -181,9 +164,9 @@ TEST (EditorPaint, WithoutTheSkinTheWindowDrawsItsOwnBackground)
         h.clickKey (0);
         h.enter ("315");
         h.editor->setSize (751 * scale, 720 * scale);
-        h.editor->animationPhase = 1.3f;
+        h.editor->setAnimationPhase (1.3f);
         h.editor->dropBackgroundImage();
-        ASSERT_FALSE (h.editor->backgroundImage.isValid());
+        ASSERT_FALSE (h.editor->hasSkin());
 
         const auto image = testing_helpers::renderComponent (*h.editor);
         EXPECT_TRUE (testing_helpers::savePng (image, folder.getChildFile ("editor-fallback@" + juce::String (scale) + "x.png")));
@@ -201,7 +184,7 @@ TEST (EditorPaint, WithoutTheSkinTheWindowDrawsItsOwnBackground)
         EXPECT_LT (image.getPixelAt (20 * scale, 380 * scale).getBrightness(), 0.3f);
 
         // The result panel and the key glow are drawn over it as well.
-        EXPECT_TRUE (containsColour (image, juce::Rectangle<int> (57, 315, 120, 38) * scale, juce::Colour (0xffe05555)));
+        EXPECT_TRUE (containsColour (image, juce::Rectangle<int> (57, 315, 120, 38) * scale, juce::Colour (0xffe05555), 3));
     }
 }
 
@@ -209,9 +192,9 @@ TEST (EditorPaint, TheDrawnBackgroundMovesWithThePhase)
 {
     EditorHarness h;
     h.editor->dropBackgroundImage();
-    h.editor->animationPhase = 0.0f;
+    h.editor->setAnimationPhase (0.0f);
     const auto first = testing_helpers::renderComponent (*h.editor);
-    h.editor->animationPhase = 20.0f;
+    h.editor->setAnimationPhase (20.0f);
     const auto second = testing_helpers::renderComponent (*h.editor);
 
     auto differing = 0;
@@ -230,36 +213,19 @@ namespace
     // none of the editor's drawing, so comparisons leave out this square.
     constexpr int cornerSize = 20;
 
-    /** The largest difference of any channel of any pixel outside the bottom right
-        corner of the given size; -1 when the sizes differ.
-    */
-    int largestDifference (const juce::Image& a, const juce::Image& b, int ignoredCorner = 0)
+    juce::Rectangle<int> resizerCorner (const juce::Image& image)
     {
-        if (a.getBounds() != b.getBounds())
-            return -1;
+        return image.getBounds().removeFromBottom (cornerSize).removeFromRight (cornerSize);
+    }
 
-        const auto corner = a.getBounds().removeFromBottom (ignoredCorner).removeFromRight (ignoredCorner);
-
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-        auto largest = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
+    /** Every component inside a window, however deeply. */
+    void forEachDescendant (juce::Component& parent, const std::function<void (juce::Component&)>& visit)
+    {
+        for (auto* child : parent.getChildren())
         {
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                if (corner.contains (x, y))
-                    continue;
-
-                const auto ca = pa.getPixelColour (x, y);
-                const auto cb = pb.getPixelColour (x, y);
-                largest = juce::jmax (largest, std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
-                                      std::abs (ca.getBlue() - cb.getBlue()));
-                largest = juce::jmax (largest, std::abs (ca.getAlpha() - cb.getAlpha()));
-            }
+            visit (*child);
+            forEachDescendant (*child, visit);
         }
-
-        return largest;
     }
 }
 
@@ -301,11 +267,13 @@ TEST (EditorPaint, KeptPixelsFollowEveryChange)
         choose (*direct.editor, f.key);
         direct.enter (f.typed);
 
-        direct.editor->animationPhase = travelled.editor->animationPhase = 2.0f;
+        direct.editor->setAnimationPhase (2.0f);
+        travelled.editor->setAnimationPhase (2.0f);
 
         for (const auto scale : { 1.0f, f.width > 751 ? 1.0f : 2.0f })
             EXPECT_EQ (largestDifference (testing_helpers::renderComponent (*travelled.editor, scale),
-                                          testing_helpers::renderComponent (*direct.editor, scale), cornerSize), 0)
+                                          testing_helpers::renderComponent (*direct.editor, scale),
+                                          resizerCorner (testing_helpers::renderComponent (*direct.editor, scale))), 0)
                 << "at scale " << scale;
     }
 }
@@ -323,14 +291,12 @@ TEST (EditorPaint, ChildrenKeptAsImagesLookAsIfDrawnDirectly)
     {
         const auto kept = testing_helpers::renderComponent (*h.editor, scale);
 
-        for (auto* child : h.editor->getChildren())
-            child->setBufferedToImage (false);
+        forEachDescendant (*h.editor, [] (juce::Component& child) { child.setBufferedToImage (false); });
 
         const auto drawn = testing_helpers::renderComponent (*h.editor, scale);
         EXPECT_LE (largestDifference (kept, drawn), 4) << "at scale " << scale;
 
-        for (auto* child : h.editor->getChildren())
-            child->setBufferedToImage (true);
+        forEachDescendant (*h.editor, [] (juce::Component& child) { child.setBufferedToImage (true); });
     }
 }
 
@@ -340,7 +306,7 @@ TEST (EditorPaint, TextInTheBoxGrowsWithTheWindowAndStaysInSight)
     h.enter ("315");
     h.editor->setSize (1502, 1440);
     const auto image = testing_helpers::renderComponent (*h.editor);
-    const auto box = h.editor->frequencyInput.getBounds();
+    const auto box = h.editor->getLayout().frequencyInput;
 
     // The rows holding text pixels (the box's gold text colour).
     auto top = -1, bottom = -1;
@@ -349,7 +315,7 @@ TEST (EditorPaint, TextInTheBoxGrowsWithTheWindowAndStaysInSight)
     {
         for (int x = box.getX(); x < box.getX() + 200; ++x)
         {
-            if (nearlyEqual (image.getPixelAt (x, y), juce::Colour (0xfff0c040), 12))
+            if (coloursNear (image.getPixelAt (x, y), juce::Colour (0xfff0c040), 12))
             {
                 top = top < 0 ? y : top;
                 bottom = y;

@@ -1,4 +1,4 @@
-#include "editor/MusicTheory.h"
+#include "model/MusicTheory.h"
 
 #include "helpers/EditorDriving.h"
 #include "helpers/ProcessorFeeding.h"
@@ -18,7 +18,7 @@ namespace
 
     void startListening (EditorHarness& h)
     {
-        h.click (h.editor->listenButton);
+        h.click (h.editor->frequencyEntry.listenButton);
         ASSERT_TRUE (h.processor.listening.load());
     }
 
@@ -57,44 +57,44 @@ TEST (EditorTimer, ThreeQuickChangesGiveOneAnalysisFourTicksAfterTheLast)
     h.tick();
     h.type ("440");
     EXPECT_EQ (h.processor.lastFreqInput.get(), "440");
-    EXPECT_EQ (h.editor->analysisCountdown, 4);
+    EXPECT_EQ (h.editor->getAnalysisCountdown(), 4);
 
     h.tick (3);
-    EXPECT_FALSE (h.editor->hasResult);
-    EXPECT_EQ (h.editor->analysisCountdown, 1);
+    EXPECT_FALSE (h.editor->resultPanel.hasResult());
+    EXPECT_EQ (h.editor->getAnalysisCountdown(), 1);
 
     h.tick();
-    EXPECT_TRUE (h.editor->hasResult);
-    EXPECT_EQ (h.editor->resultNoteName, "A4");
-    EXPECT_EQ (h.editor->analysisCountdown, 0);
+    EXPECT_TRUE (h.editor->resultPanel.hasResult());
+    EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "A4");
+    EXPECT_EQ (h.editor->getAnalysisCountdown(), 0);
 
-    // Nothing is pending any more: further ticks leave the fields alone.
-    h.editor->resultNoteName = "untouched";
+    // Nothing is pending any more: further ticks analyse nothing, not even a changed box.
+    h.editor->frequencyEntry.frequencyInput.setText ("466.16", false);
     h.tick (10);
-    EXPECT_EQ (h.editor->resultNoteName, "untouched");
+    EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "A4");
 }
 
 TEST (EditorTimer, UnparsableTextStillArmsTheDebounce)
 {
     EditorHarness h;
     h.enter ("440");
-    ASSERT_TRUE (h.editor->hasResult);
+    ASSERT_TRUE (h.editor->resultPanel.hasResult());
 
     h.type ("abc");
-    EXPECT_EQ (h.editor->analysisCountdown, 4);
+    EXPECT_EQ (h.editor->getAnalysisCountdown(), 4);
     h.tick (4);
-    EXPECT_FALSE (h.editor->hasResult);
+    EXPECT_FALSE (h.editor->resultPanel.hasResult());
 }
 
 TEST (EditorTimer, PhaseAdvancesAndWrapsToZero)
 {
     EditorHarness h;
     h.tick();
-    EXPECT_FLOAT_EQ (h.editor->animationPhase, 0.03f);
+    EXPECT_FLOAT_EQ (h.editor->getAnimationPhase(), 0.03f);
 
-    h.editor->animationPhase = 6283.17f;
+    h.editor->setAnimationPhase (6283.17f);
     h.tick();
-    EXPECT_EQ (h.editor->animationPhase, 0.0f);
+    EXPECT_EQ (h.editor->getAnimationPhase(), 0.0f);
 }
 
 //==============================================================================
@@ -105,7 +105,7 @@ TEST (EditorTimer, ASpectrumFrameGoesIntoAllThreeDisplays)
 
     // No frame waiting: the displays stay empty.
     h.tick();
-    EXPECT_TRUE (h.editor->snapSpectrum.getLevels().isEmpty());
+    EXPECT_TRUE (h.editor->cardStrip.snapSpectrum.getLevels().isEmpty());
 
     testing_helpers::feed (h.processor, testing_helpers::makeSine (2 * TonalithAudioProcessor::fftSize, 1000.0, rate));
     ASSERT_TRUE (h.processor.spectrumReady.load());
@@ -114,24 +114,24 @@ TEST (EditorTimer, ASpectrumFrameGoesIntoAllThreeDisplays)
     h.tick();
     EXPECT_FALSE (h.processor.spectrumReady.load());
 
-    for (const auto* display : { &h.editor->snapSpectrum, &h.editor->cutSpectrum, &h.editor->vocalSpectrum })
+    for (const auto* display : { &h.editor->cardStrip.snapSpectrum, &h.editor->cardStrip.cutSpectrum, &h.editor->cardStrip.vocalSpectrum })
         EXPECT_EQ (display->getLevels(), frame);
 
     // A tick without a new frame keeps the last one.
     h.tick();
-    EXPECT_EQ (h.editor->vocalSpectrum.getLevels(), frame);
+    EXPECT_EQ (h.editor->cardStrip.vocalSpectrum.getLevels(), frame);
 }
 
 //==============================================================================
 TEST (EditorListening, ANewEditorShowsTheProcessorsListeningState)
 {
     EditorHarness h;
-    EXPECT_FALSE (h.editor->listenButton.getToggleState());
-    EXPECT_EQ (h.editor->listenButton.getButtonText(), "LISTEN");
+    EXPECT_FALSE (h.editor->frequencyEntry.listenButton.getToggleState());
+    EXPECT_EQ (h.editor->frequencyEntry.listenButton.getButtonText(), "LISTEN");
 
     h.processor.listening = true;
     h.open();
-    EXPECT_TRUE (h.editor->listenButton.getToggleState());
+    EXPECT_TRUE (h.editor->frequencyEntry.listenButton.getToggleState());
 }
 
 TEST (EditorListening, TheButtonFlipsTheFlagAndItsOwnStateTogether)
@@ -140,9 +140,9 @@ TEST (EditorListening, TheButtonFlipsTheFlagAndItsOwnStateTogether)
 
     for (const auto expected : { true, false, true })
     {
-        h.click (h.editor->listenButton);
+        h.click (h.editor->frequencyEntry.listenButton);
         EXPECT_EQ (h.processor.listening.load(), expected);
-        EXPECT_EQ (h.editor->listenButton.getToggleState(), expected);
+        EXPECT_EQ (h.editor->frequencyEntry.listenButton.getToggleState(), expected);
     }
 }
 
@@ -153,12 +153,12 @@ TEST (EditorListening, WhileOffTheTimerLeavesTheBoxTheHintAndTheBlockAlone)
     h.processor.detectedFrequency = 440.0;
     h.processor.pitchConfidence = 0.9f;
     h.processor.pitchBlockReady = true;
-    const auto hint = h.editor->hintLabel.getText();
+    const auto hint = h.editor->frequencyEntry.hintLabel.getText();
 
     h.tick (6);
 
-    EXPECT_EQ (h.editor->frequencyInput.getText(), "430");
-    EXPECT_EQ (h.editor->hintLabel.getText(), hint);
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "430");
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), hint);
     EXPECT_TRUE (h.processor.pitchBlockReady.load());
 }
 
@@ -178,16 +178,16 @@ TEST (EditorListening, ACaptured440HzBlockIsDetectedWrittenAndAnalysed)
     EXPECT_FALSE (h.processor.pitchBlockReady.load());
     const auto detected = h.processor.detectedFrequency.load();
     ASSERT_NEAR (detected, 440.0, 1.0);
-    EXPECT_EQ (h.editor->frequencyInput.getText(), "440.0");
-    EXPECT_EQ (h.editor->hintLabel.getText(), "Listening - detected 440.0 Hz");
-    EXPECT_TRUE (h.editor->hasResult);
-    EXPECT_EQ (h.editor->resultNoteName, "A4");
-    EXPECT_EQ (h.editor->resultCents, "dead on");
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "440.0");
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 440.0 Hz");
+    EXPECT_TRUE (h.editor->resultPanel.hasResult());
+    EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "A4");
+    EXPECT_EQ (h.editor->resultPanel.getResult().resultCents, "dead on");
 
     // Written without a change notification: the saved text and the debounce stay.
     testing_helpers::dispatchPendingMessages();
     EXPECT_EQ (h.processor.lastFreqInput.get(), "430");
-    EXPECT_EQ (h.editor->analysisCountdown, 0);
+    EXPECT_EQ (h.editor->getAnalysisCountdown(), 0);
 }
 
 TEST (EditorListening, TheBoxIsRewrittenOnlyOutsideItsTolerance)
@@ -223,13 +223,13 @@ TEST (EditorListening, TheBoxIsRewrittenOnlyOutsideItsTolerance)
 
         h.tick();
 
-        EXPECT_EQ (h.editor->frequencyInput.getText(), c.expectedBox);
-        EXPECT_EQ (h.editor->hintLabel.getText(), "Listening - detected " + juce::String (c.detected, 1) + " Hz");
+        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), c.expectedBox);
+        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected " + juce::String (c.detected, 1) + " Hz");
         EXPECT_EQ (h.processor.lastFreqInput.get(), c.box);
 
         if (juce::String (c.box) != c.expectedBox)
         {
-            EXPECT_TRUE (h.editor->hasResult);
+            EXPECT_TRUE (h.editor->resultPanel.hasResult());
         }
     }
 }
@@ -254,8 +254,8 @@ TEST (EditorListening, WithoutAConfidentPitchThePromptShowsAndTheBoxStays)
 
         h.tick();
 
-        EXPECT_EQ (h.editor->hintLabel.getText(), listeningPrompt);
-        EXPECT_EQ (h.editor->frequencyInput.getText(), "315");
+        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
+        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "315");
     }
 }
 
@@ -275,14 +275,14 @@ TEST (EditorListening, SwitchingOffPutsTheKeyHintBack)
 
         startListening (h);
         h.tick();
-        ASSERT_EQ (h.editor->hintLabel.getText(), listeningPrompt);
+        ASSERT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
 
-        h.click (h.editor->listenButton);
+        h.click (h.editor->frequencyEntry.listenButton);
         EXPECT_FALSE (h.processor.listening.load());
-        EXPECT_EQ (h.editor->hintLabel.getText(), c.hint);
+        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), c.hint);
 
         h.tick (3);
-        EXPECT_EQ (h.editor->hintLabel.getText(), c.hint);
+        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), c.hint);
     }
 }
 
@@ -295,8 +295,8 @@ TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)
     processor.prepareToPlay (rate, blockSize);
 
     auto editor = std::make_unique<TonalithAudioProcessorEditor> (processor);
-    editor->keyButtons[0]->triggerClick();
-    editor->listenButton.triggerClick();
+    editor->keySelector.keyButtons[0]->triggerClick();
+    editor->frequencyEntry.listenButton.triggerClick();
     testing_helpers::dispatchPendingMessages();
     ASSERT_TRUE (processor.listening.load());
 
@@ -327,7 +327,7 @@ TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)
 
     const auto displaysShow440 = [&]
     {
-        for (const auto* display : { &editor->snapSpectrum, &editor->cutSpectrum, &editor->vocalSpectrum })
+        for (const auto* display : { &editor->cardStrip.snapSpectrum, &editor->cardStrip.cutSpectrum, &editor->cardStrip.vocalSpectrum })
             if (! levelLiesAt (peakLevel (display->getLevels()), 440.0))
                 return false;
 
@@ -336,13 +336,13 @@ TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)
 
     const auto boxShows440 = [&]
     {
-        return std::abs (parseFrequencyText (editor->frequencyInput.getText()) - 440.0) < 2.0;
+        return std::abs (parseFrequencyText (editor->frequencyEntry.frequencyInput.getText()) - 440.0) < 2.0;
     };
 
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
     while (juce::Time::getMillisecondCounter() < deadline
-           && ! (displaysShow440() && boxShows440() && editor->resultNoteName == "A4"))
+           && ! (displaysShow440() && boxShows440() && editor->resultPanel.getResult().resultNoteName == "A4"))
     {
         testing_helpers::dispatchPendingMessages();
         juce::Thread::sleep (2);
@@ -351,17 +351,17 @@ TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)
     stop = true;
     audio.join();
 
-    for (const auto* display : { &editor->snapSpectrum, &editor->cutSpectrum, &editor->vocalSpectrum })
+    for (const auto* display : { &editor->cardStrip.snapSpectrum, &editor->cardStrip.cutSpectrum, &editor->cardStrip.vocalSpectrum })
     {
         const auto peak = peakLevel (display->getLevels());
         EXPECT_TRUE (levelLiesAt (peak, 440.0)) << "peak at level " << peak;
     }
 
-    EXPECT_TRUE (boxShows440()) << editor->frequencyInput.getText();
-    EXPECT_TRUE (editor->hasResult);
-    EXPECT_EQ (editor->resultNoteName, "A4");
-    EXPECT_TRUE (editor->resultInKey);
-    EXPECT_TRUE (editor->hintLabel.getText().startsWith ("Listening - detected 4")) << editor->hintLabel.getText();
+    EXPECT_TRUE (boxShows440()) << editor->frequencyEntry.frequencyInput.getText();
+    EXPECT_TRUE (editor->resultPanel.hasResult());
+    EXPECT_EQ (editor->resultPanel.getResult().resultNoteName, "A4");
+    EXPECT_TRUE (editor->resultPanel.getResult().resultInKey);
+    EXPECT_TRUE (editor->frequencyEntry.hintLabel.getText().startsWith ("Listening - detected 4")) << editor->frequencyEntry.hintLabel.getText();
 
     editor.reset();
     testing_helpers::dispatchPendingMessages();

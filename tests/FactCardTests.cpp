@@ -1,5 +1,5 @@
 #include "editor/FactCard.h"
-#include "editor/MusicTheory.h"
+#include "model/MusicTheory.h"
 
 #include "helpers/ComponentRendering.h"
 #include "helpers/MessagePump.h"
@@ -12,6 +12,7 @@
 
 namespace
 {
+    using testing_helpers::areaOfDifference;
     using testing_helpers::brightestPixel;
     using testing_helpers::dispatchPendingMessages;
     using testing_helpers::mouseEventAt;
@@ -244,29 +245,6 @@ namespace
         return testing_helpers::renderComponent (card);
     }
 
-    /** The smallest rectangle holding every pixel where the two images differ. */
-    juce::Rectangle<int> areaOfDifference (const juce::Image& a, const juce::Image& b)
-    {
-        const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
-        juce::Rectangle<int> area;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (pixelsA.getPixelColour (x, y) != pixelsB.getPixelColour (x, y))
-                    area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-        return area;
-    }
-
-    bool isNear (juce::Colour a, juce::Colour b, int tolerance)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance
-            && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance
-            && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
-    }
-
     /** The smallest rectangle holding every pixel of an area that is clearly not the
         plain card (the faint Flower of Life behind the text doesn't count).
     */
@@ -276,7 +254,7 @@ namespace
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (! isNear (image.getPixelAt (x, y), cardColour, 24))
+                if (! testing_helpers::coloursNear (image.getPixelAt (x, y), cardColour, 24))
                     drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({ x, y, 1, 1 });
 
         return drawn;
@@ -310,7 +288,7 @@ namespace
 
                 EXPECT_FALSE (changed.isEmpty()) << title;
                 EXPECT_TRUE (layout.titleRow.contains (changed)) << title << ": " << changed.toString();
-                EXPECT_TRUE (isNear (brightestPixel (withTitle, layout.titleRow), juce::Colour (0xfff0c040), 6));
+                EXPECT_TRUE (testing_helpers::coloursNear (brightestPixel (withTitle, layout.titleRow), juce::Colour (0xfff0c040), 6));
             }
         }
     }
@@ -343,7 +321,7 @@ namespace
 
                 EXPECT_FALSE (changed.isEmpty());
                 EXPECT_TRUE (layout.bodyArea.contains (changed)) << changed.toString();
-                EXPECT_TRUE (isNear (brightestPixel (withBody, layout.bodyArea), juce::Colour (0xfff0e8d0), 6));
+                EXPECT_TRUE (testing_helpers::coloursNear (brightestPixel (withBody, layout.bodyArea), juce::Colour (0xfff0e8d0), 6));
             }
 
             // The overlong body fills the area down to its last whole line.
@@ -401,9 +379,9 @@ namespace
             EXPECT_GT (headerGold.getGreen(), headerGold.getBlue() + 60);
 
             // 0x80d4a017 over the card.
-            EXPECT_TRUE (isNear (image.getPixelAt (30, 39), cardColour.overlaidWith (juce::Colour (0x80d4a017)), 2));
-            EXPECT_TRUE (isNear (image.getPixelAt (30, 41), cardColour, 2));
-            EXPECT_TRUE (isNear (image.getPixelAt (60, 39), cardColour, 2));
+            EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (30, 39), cardColour.overlaidWith (juce::Colour (0x80d4a017)), 2));
+            EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (30, 41), cardColour, 2));
+            EXPECT_TRUE (testing_helpers::coloursNear (image.getPixelAt (60, 39), cardColour, 2));
 
             const auto footer = drawnArea (image, layout.footer);
             EXPECT_FALSE (footer.isEmpty());

@@ -11,6 +11,8 @@
 
 namespace
 {
+    using testing_helpers::sameImages;
+
     juce::Image draw (int width, int height, juce::Colour background, const std::function<void (juce::Graphics&)>& paint)
     {
         juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
@@ -19,20 +21,6 @@ namespace
         paint (g);
         return image;
     }
-
-    bool sameImages (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
     ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance)
     {
         const auto far = std::abs (actual.getRed() - expected.getRed()) > tolerance

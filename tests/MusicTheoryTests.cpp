@@ -1,4 +1,4 @@
-#include "editor/MusicTheory.h"
+#include "model/MusicTheory.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,11 @@
 
 namespace
 {
+    using testing_helpers::areaOfDifference;
     using testing_helpers::brightestPixel;
+    using testing_helpers::coloursNear;
+    using Channels = testing_helpers::Channels;
+    using testing_helpers::sameImages;
 
     const juce::Colour green (0xff4ecf8c), red (0xffe05555), gold (0xffd4a017);
     const juce::Colour cream (0xfff0e8d0), grey (0xff7a7e8c);
@@ -14,7 +18,7 @@ namespace
     /** A card of the snap card's size, rendered at a scale. */
     struct RenderedCard
     {
-        explicit RenderedCard (int kind, float uiScale = 1.0f, juce::Point<int> size = { 210, 136 })
+        explicit RenderedCard (CardKind kind, float uiScale = 1.0f, juce::Point<int> size = { 210, 136 })
             : card (kind)
         {
             card.setSize (size.x, size.y);
@@ -25,39 +29,12 @@ namespace
 
         QuickCard card;
     };
-
-    /** The smallest rectangle holding every pixel where the two images differ. */
-    juce::Rectangle<int> areaOfDifference (const juce::Image& a, const juce::Image& b)
-    {
-        juce::Rectangle<int> area;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                          : area.getUnion ({ x, y, 1, 1 });
-
-        return area;
-    }
-
-    bool sameImages (const juce::Image& a, const juce::Image& b)
-    {
-        return a.getBounds() == b.getBounds() && areaOfDifference (a, b).isEmpty();
-    }
-
-
-    void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance, const std::string& where)
-    {
-        EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << where;
-        EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << where;
-        EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << where;
-    }
 }
 
 //==============================================================================
 TEST (QuickCardState, SettersReplaceAllFourTexts)
 {
-    QuickCard card (0);
+    QuickCard card (CardKind::snap);
     EXPECT_TRUE (card.isShowingPlaceholder());
     EXPECT_EQ (card.uiScale, 1.0f);
 
@@ -79,13 +56,14 @@ TEST (QuickCardState, SettersReplaceAllFourTexts)
 //==============================================================================
 TEST (QuickCardDrawing, ANewCardDrawsItsFrameOnly)
 {
-    RenderedCard blank (2);
+    RenderedCard blank (CardKind::vocal);
     const auto image = blank.render();
 
     // Accent bar across the top between the corners, in gold over the background.
     const auto background = juce::Colour (0xc2141226).overlaidWith (gold.withAlpha ((juce::uint8) 0x1f));
-    expectColourNear (image.getPixelAt (105, 1), background.overlaidWith (gold.withAlpha ((juce::uint8) 0xd9)), 3,
-                      "accent bar");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (105, 1), background.overlaidWith (gold.withAlpha ((juce::uint8) 0xd9)),
+                              3, Channels::rgb))
+        << "accent bar";
     EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0) << "the corner is rounded";
 
     // Nothing inside the text area but background and tint.
@@ -94,39 +72,42 @@ TEST (QuickCardDrawing, ANewCardDrawsItsFrameOnly)
     EXPECT_LT (inside.getPerceivedBrightness(), 0.2f);
 
     // An empty hint draws nothing either.
-    RenderedCard hinted (2);
+    RenderedCard hinted (CardKind::vocal);
     hinted.card.setPlaceholder ({});
     EXPECT_TRUE (sameImages (hinted.render(), image));
 }
 
 TEST (QuickCardDrawing, KindChoosesTheColour)
 {
-    struct Case { int kind; juce::Colour colour; };
+    struct Case { CardKind kind; juce::Colour colour; };
 
-    const Case cases[] = { { 0, green }, { 1, red }, { 2, gold }, { 7, gold }, { -1, gold } };
+    // Values outside the three kinds are drawn gold too.
+    const Case cases[] = { { CardKind::snap, green }, { CardKind::cut, red }, { CardKind::vocal, gold },
+                           { static_cast<CardKind> (7), gold }, { static_cast<CardKind> (-1), gold } };
 
     for (const auto& c : cases)
     {
         RenderedCard rendered (c.kind);
         const auto image = rendered.render();
         const auto background = juce::Colour (0xc2141226).overlaidWith (c.colour.withAlpha ((juce::uint8) 0x1f));
-        expectColourNear (image.getPixelAt (105, 1), background.overlaidWith (c.colour.withAlpha ((juce::uint8) 0xd9)), 3,
-                          "accent bar of kind " + std::to_string (c.kind));
+        EXPECT_TRUE (coloursNear (image.getPixelAt (105, 1), background.overlaidWith (c.colour.withAlpha ((juce::uint8) 0xd9)),
+                                  3, Channels::rgb))
+            << "accent bar of kind " << (int) c.kind;
     }
 }
 
 TEST (QuickCardDrawing, APlaceholderDrawsOnlyTheHintBelowTheTitleLine)
 {
-    RenderedCard blank (0);
+    RenderedCard blank (CardKind::snap);
     const auto blankImage = blank.render();
 
-    RenderedCard placeholder (0);
+    RenderedCard placeholder (CardKind::snap);
     placeholder.card.setContent ("Nearest In-Key Snap", "D4", "293.66", "2nd of C  -  17 Hz away");
     placeholder.card.setPlaceholder ("Select your key for the nearest in-key snap.");
     const auto image = placeholder.render();
 
     // Nothing of the old content remains: the card equals one that only ever had the hint.
-    RenderedCard fresh (0);
+    RenderedCard fresh (CardKind::snap);
     fresh.card.setPlaceholder ("Select your key for the nearest in-key snap.");
     EXPECT_TRUE (sameImages (image, fresh.render()));
 
@@ -138,18 +119,19 @@ TEST (QuickCardDrawing, APlaceholderDrawsOnlyTheHintBelowTheTitleLine)
     EXPECT_GE (drawn.getX(), 10);
     EXPECT_LE (drawn.getRight(), 200);
     EXPECT_LE (drawn.getBottom(), 126);
-    expectColourNear (brightestPixel (placeholder.render (2.0f), drawn * 2), grey, 12, "hint");
+    EXPECT_TRUE (coloursNear (brightestPixel (placeholder.render (2.0f), drawn * 2), grey, 12, Channels::rgb)) << "hint";
 }
 
 TEST (QuickCardDrawing, ContentDrawsEachTextInItsLineAndColour)
 {
-    struct Case { int kind; juce::Colour colour; juce::Point<int> size; };
+    struct Case { CardKind kind; juce::Colour colour; juce::Point<int> size; };
 
-    const Case cases[] = { { 0, green, { 210, 136 } }, { 1, red, { 228, 136 } }, { 2, gold, { 216, 136 } } };
+    const Case cases[] = { { CardKind::snap, green, { 210, 136 } }, { CardKind::cut, red, { 228, 136 } },
+                           { CardKind::vocal, gold, { 216, 136 } } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.kind);
+        SCOPED_TRACE ((int) c.kind);
         const auto w = c.size.x;
 
         RenderedCard blank (c.kind, 1.0f, c.size);
@@ -175,15 +157,16 @@ TEST (QuickCardDrawing, ContentDrawsEachTextInItsLineAndColour)
             EXPECT_TRUE (text.line.contains (drawn)) << drawn.toString() << " outside " << text.line.toString();
 
             const auto image2x = rendered.render (2.0f);
-            expectColourNear (brightestPixel (image2x, areaOfDifference (image2x, blankImage2x)), text.colour, 12,
-                              "text in " + text.line.toString().toStdString());
+            EXPECT_TRUE (coloursNear (brightestPixel (image2x, areaOfDifference (image2x, blankImage2x)), text.colour,
+                                      12, Channels::rgb))
+                << "text in " << text.line.toString();
         }
     }
 }
 
 TEST (QuickCardDrawing, TheTitleIsDrawnInCapitals)
 {
-    RenderedCard lower (0), upper (0);
+    RenderedCard lower (CardKind::snap), upper (CardKind::snap);
     lower.card.setContent ("Vocal Context", {}, {}, {});
     upper.card.setContent ("VOCAL CONTEXT", {}, {}, {});
     EXPECT_TRUE (sameImages (lower.render(), upper.render()));
@@ -191,8 +174,8 @@ TEST (QuickCardDrawing, TheTitleIsDrawnInCapitals)
 
 TEST (QuickCardDrawing, ALongDetailStaysInsideTheBottomMargin)
 {
-    RenderedCard blank (1);
-    RenderedCard rendered (1);
+    RenderedCard blank (CardKind::cut);
+    RenderedCard rendered (CardKind::cut);
     rendered.card.setContent ("Cut Candidate", "D#/Eb4", "311.13",
                               juce::String::repeatedString ("Out of key  -  try narrow Q cut here. ", 12));
 
@@ -208,8 +191,8 @@ TEST (QuickCardDrawing, UiScaleScalesEverySize)
     for (const auto scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE (scale);
-        RenderedCard blank (2, scale, size);
-        RenderedCard titled (2, scale, size);
+        RenderedCard blank (CardKind::vocal, scale, size);
+        RenderedCard titled (CardKind::vocal, scale, size);
         titled.card.setContent ("Vocal Context", {}, {}, {});
 
         const auto blankImage = blank.render();
@@ -225,7 +208,7 @@ TEST (QuickCardDrawing, UiScaleScalesEverySize)
         EXPECT_GT (blankImage.getPixelAt (210, (int) (2.4f * scale) - 1).getPerceivedBrightness(), 0.4f);
         EXPECT_LT (blankImage.getPixelAt (210, (int) (2.4f * scale) + 2).getPerceivedBrightness(), 0.2f);
 
-        RenderedCard valued (2, scale, size);
+        RenderedCard valued (CardKind::vocal, scale, size);
         valued.card.setContent ({}, "C11", {}, {});
         const auto value = areaOfDifference (valued.render(), blankImage);
         const auto y = pad + (int) (14.0f * scale);

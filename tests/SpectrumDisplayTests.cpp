@@ -10,33 +10,18 @@
 
 namespace
 {
+    using testing_helpers::sameImages;
+
     constexpr int numLevels = 256;
 
-    juce::Image render (int mode, const std::vector<float>& levels, int width = 190, int height = 43,
+    juce::Image render (CardKind kind, const std::vector<float>& levels, int width = 190, int height = 43,
                         float scale = 1.0f)
     {
-        SpectrumDisplay display (mode);
+        SpectrumDisplay display (kind);
         display.setSize (width, height);
         display.setData (levels.data(), (int) levels.size());
         return testing_helpers::renderComponent (display, scale);
     }
-
-    bool sameImages (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (pa.getPixelColour (x, y) != pb.getPixelColour (x, y))
-                    return false;
-
-        return true;
-    }
-
     int alphaAt (const juce::Image& image, int x, int y)
     {
         return image.getPixelAt (x, y).getAlpha();
@@ -68,7 +53,7 @@ TEST (SpectrumDisplayDrawing, DrawsNothingBeforeTheFirstFrame)
     {
         for (const auto scale : { 1.0f, 2.0f })
         {
-            SpectrumDisplay display (1);
+            SpectrumDisplay display (CardKind::snap);
             display.setSize (size.x, size.y);
             EXPECT_TRUE (testing_helpers::isFullyTransparent (testing_helpers::renderComponent (display, scale)))
                 << size.toString() << " at " << scale;
@@ -80,7 +65,7 @@ TEST (SpectrumDisplayDrawing, AnEmptyFrameDrawsNothing)
 {
     const std::vector<float> levels (numLevels, 1.0f);
 
-    SpectrumDisplay display (0);
+    SpectrumDisplay display (CardKind::vocal);
     display.setSize (190, 43);
     display.setData (levels.data(), numLevels);
     display.setData (levels.data(), 0);
@@ -98,7 +83,7 @@ TEST (SpectrumDisplayDrawing, FullLevelsFillTheWholeDisplayWithTheOutlineOnTop)
 {
     for (const auto scale : { 1.0f, 2.0f })
     {
-        const auto image = render (0, std::vector<float> (numLevels, 1.0f), 190, 43, scale);
+        const auto image = render (CardKind::vocal, std::vector<float> (numLevels, 1.0f), 190, 43, scale);
 
         for (int y = 0; y < image.getHeight(); ++y)
             ASSERT_TRUE (rowIsCovered (image, y)) << "row " << y << " at " << scale;
@@ -114,7 +99,7 @@ TEST (SpectrumDisplayDrawing, FullLevelsFillTheWholeDisplayWithTheOutlineOnTop)
 
 TEST (SpectrumDisplayDrawing, ZeroLevelsLeaveOnlyTheOutlineAlongTheBottom)
 {
-    const auto image = render (1, std::vector<float> (numLevels, 0.0f));
+    const auto image = render (CardKind::snap, std::vector<float> (numLevels, 0.0f));
 
     for (int y = 0; y < image.getHeight() - 1; ++y)
         ASSERT_TRUE (rowIsTransparent (image, y)) << "row " << y;
@@ -132,7 +117,7 @@ TEST (SpectrumDisplayDrawing, LevelsOutsideTheRangeAreDrawnClampedButKept)
         clamped[(size_t) i] = juce::jlimit (0.0f, 1.0f, mixed[(size_t) i]);
     }
 
-    SpectrumDisplay display (2);
+    SpectrumDisplay display (CardKind::cut);
     display.setSize (190, 43);
     display.setData (mixed.data(), numLevels);
 
@@ -141,7 +126,7 @@ TEST (SpectrumDisplayDrawing, LevelsOutsideTheRangeAreDrawnClampedButKept)
     for (int i = 0; i < numLevels; ++i)
         EXPECT_EQ (display.getLevels()[i], mixed[(size_t) i]);
 
-    EXPECT_TRUE (sameImages (testing_helpers::renderComponent (display), render (2, clamped)));
+    EXPECT_TRUE (sameImages (testing_helpers::renderComponent (display), render (CardKind::cut, clamped)));
 }
 
 TEST (SpectrumDisplayDrawing, UndrawableLevelsCountAsZero)
@@ -154,28 +139,28 @@ TEST (SpectrumDisplayDrawing, UndrawableLevelsCountAsZero)
     odd[20] = infinity;          plain[20] = 1.0f;
     odd[30] = -infinity;         plain[30] = 0.0f;
 
-    EXPECT_TRUE (sameImages (render (0, odd), render (0, plain)));
+    EXPECT_TRUE (sameImages (render (CardKind::vocal, odd), render (CardKind::vocal, plain)));
 }
 
 TEST (SpectrumDisplayDrawing, PointsSpanTheWidthFromEdgeToEdge)
 {
     // Three levels: point 1 sits at half the width, so the falling edge from
     // (0, 0) to (45, 40) crosses the middle row at x = 22.5.
-    const auto image = render (0, { 1.0f, 0.0f, 0.0f }, 90, 40);
+    const auto image = render (CardKind::vocal, { 1.0f, 0.0f, 0.0f }, 90, 40);
     EXPECT_GT (alphaAt (image, 20, 20), 0);
     EXPECT_EQ (alphaAt (image, 25, 20), 0);
 
     // The last point reaches the right edge: a ramp up to it fills the last column.
     std::vector<float> rising (numLevels, 0.0f);
     rising.back() = 1.0f;
-    const auto ramp = render (0, rising, 200, 40);
+    const auto ramp = render (CardKind::vocal, rising, 200, 40);
     EXPECT_GT (alphaAt (ramp, 199, 5), 0);
     EXPECT_EQ (alphaAt (ramp, 197, 5), 0);
 }
 
 TEST (SpectrumDisplayDrawing, OneValueIsAFlatLineAcrossTheWidth)
 {
-    const auto image = render (1, { 0.5f }, 100, 40);
+    const auto image = render (CardKind::snap, { 0.5f }, 100, 40);
 
     for (int y = 0; y < 19; ++y)
         ASSERT_TRUE (rowIsTransparent (image, y)) << "row " << y;
@@ -187,27 +172,28 @@ TEST (SpectrumDisplayDrawing, OneValueIsAFlatLineAcrossTheWidth)
     EXPECT_GT (alphaAt (image, 99, 20), 0x80) << "and runs to the right edge";
 }
 
-TEST (SpectrumDisplayDrawing, ModeChoosesTheColour)
+TEST (SpectrumDisplayDrawing, TheCardKindChoosesTheColour)
 {
-    struct Case { int mode; juce::uint32 colour; };
+    struct Case { CardKind kind; juce::uint32 colour; };
 
+    // Values outside the three kinds are drawn gold too.
     const Case cases[] = {
-        { 0, 0xffd4a017 }, { 7, 0xffd4a017 }, { -1, 0xffd4a017 },
-        { 1, 0xff4ecf8c }, { 2, 0xffe05555 },
+        { CardKind::vocal, 0xffd4a017 }, { static_cast<CardKind> (7), 0xffd4a017 }, { static_cast<CardKind> (-1), 0xffd4a017 },
+        { CardKind::snap, 0xff4ecf8c }, { CardKind::cut, 0xffe05555 },
     };
 
     for (const auto& c : cases)
     {
-        const auto image = render (c.mode, std::vector<float> (numLevels, 1.0f));
+        const auto image = render (c.kind, std::vector<float> (numLevels, 1.0f));
         const juce::Colour expected (c.colour);
 
         // Fill and outline share the colour, so every drawn pixel carries it.
         for (const auto& point : { juce::Point<int> (95, 0), juce::Point<int> (10, 5), juce::Point<int> (180, 15) })
         {
             const auto pixel = image.getPixelAt (point.x, point.y);
-            EXPECT_NEAR (pixel.getRed(), expected.getRed(), 6) << "mode " << c.mode << " at " << point.toString();
-            EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 6) << "mode " << c.mode << " at " << point.toString();
-            EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 6) << "mode " << c.mode << " at " << point.toString();
+            EXPECT_NEAR (pixel.getRed(), expected.getRed(), 6) << "kind " << (int) c.kind << " at " << point.toString();
+            EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 6) << "kind " << (int) c.kind << " at " << point.toString();
+            EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 6) << "kind " << (int) c.kind << " at " << point.toString();
         }
 
         EXPECT_NEAR (image.getPixelAt (95, 0).getAlpha(), 0xd9 * 0.6 + 0x4c * 0.4, 0x20);
@@ -220,21 +206,21 @@ TEST (SpectrumDisplayData, ANewFrameReplacesTheOldOneEntirely)
     const std::vector<float> full (numLevels, 1.0f);
     const std::vector<float> small { 0.0f, 0.5f, 0.25f };
 
-    SpectrumDisplay display (0);
+    SpectrumDisplay display (CardKind::vocal);
     display.setSize (190, 43);
     display.setData (full.data(), numLevels);
     display.setData (small.data(), (int) small.size());
 
     ASSERT_EQ (display.getLevels().size(), 3);
     EXPECT_EQ (display.getLevels()[1], 0.5f);
-    EXPECT_TRUE (sameImages (testing_helpers::renderComponent (display), render (0, small)));
+    EXPECT_TRUE (sameImages (testing_helpers::renderComponent (display), render (CardKind::vocal, small)));
 }
 
 TEST (SpectrumDisplayData, EqualSizedFramesAllocateNothingAfterTheFirst)
 {
     std::vector<float> levels (numLevels, 0.3f);
 
-    SpectrumDisplay display (0);
+    SpectrumDisplay display (CardKind::vocal);
     display.setSize (190, 43);
     display.setData (levels.data(), numLevels);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageComparison.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace testing_helpers
@@ -27,33 +29,5 @@ namespace testing_helpers
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat png;
         return stream.openedOk() && png.writeImageToStream (image, stream);
-    }
-
-    /** True when every pixel of the image is fully transparent. */
-    inline bool isFullyTransparent (const juce::Image& image)
-    {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (pixels.getPixelColour (x, y).getAlpha() != 0)
-                    return false;
-
-        return true;
-    }
-
-    /** The brightest pixel of an area: in text over a dark background, a pixel fully
-        covered by a glyph, that is the text's own colour.
-    */
-    inline juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
-    {
-        juce::Colour brightest;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
-                    brightest = image.getPixelAt (x, y);
-
-        return brightest;
     }
 }

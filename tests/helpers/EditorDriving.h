@@ -24,6 +24,9 @@ namespace testing_helpers
             close();
             editor = std::make_unique<TonalithAudioProcessorEditor> (processor);
             editor->stopTimer();
+
+            // As a host shows it, so that mouse events find the component under them.
+            editor->setVisible (true);
         }
 
         void close()
@@ -35,7 +38,7 @@ namespace testing_helpers
         /** Replaces the box text as typing would, and delivers the change notification. */
         void type (const juce::String& text)
         {
-            editor->frequencyInput.setText (text, true);
+            editor->frequencyEntry.frequencyInput.setText (text, true);
             dispatchPendingMessages();
         }
 
@@ -45,8 +48,8 @@ namespace testing_helpers
             dispatchPendingMessages();
         }
 
-        void clickKey (int key)    { click (*editor->keyButtons[key]); }
-        void clickClear()          { click (editor->clearButton); }
+        void clickKey (int key)    { click (*editor->keySelector.keyButtons[key]); }
+        void clickClear()          { click (editor->keySelector.clearButton); }
 
         void tick (int count = 1)
         {

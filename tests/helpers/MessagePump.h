@@ -33,4 +33,28 @@ namespace testing_helpers
                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                  juce::MouseInputSource::defaultTiltY, &component, &component, now, where, now, 1, false };
     }
+
+    /** The component of a window that JUCE would deliver a mouse event at this point to. */
+    inline juce::Component& componentUnder (juce::Component& window, juce::Point<int> point)
+    {
+        auto* target = window.getComponentAt (point);
+        return target != nullptr ? *target : window;
+    }
+
+    /** A press at a point of the window, delivered to the component under it. */
+    inline void pressAt (juce::Component& window, juce::Point<int> point)
+    {
+        auto& target = componentUnder (window, point);
+        target.mouseDown (mouseEventAt (target, target.getLocalPoint (&window, point)));
+    }
+
+    /** The pointer moved to a point of the window, delivered to the component under it;
+        returns the cursor that component asks for.
+    */
+    inline juce::MouseCursor moveTo (juce::Component& window, juce::Point<int> point)
+    {
+        auto& target = componentUnder (window, point);
+        target.mouseMove (mouseEventAt (target, target.getLocalPoint (&window, point)));
+        return target.getMouseCursor();
+    }
 }

@@ -18,7 +18,7 @@ namespace
             processor.lastFreqInput.set (typed);
             editor = std::make_unique<TonalithAudioProcessorEditor> (processor);
             editor->stopTimer();
-            editor->animationPhase = 1.2f;
+            editor->setAnimationPhase (1.2f);
 
             if (! withSkin)
                 editor->dropBackgroundImage();
@@ -30,8 +30,7 @@ namespace
                 levels[i] = 0.25f + 0.35f * std::pow (std::abs (std::sin ((float) i * 0.09f)), 6.0f)
                             * (1.0f - (float) i / (float) levels.size());
 
-            for (auto* display : { &editor->snapSpectrum, &editor->cutSpectrum, &editor->vocalSpectrum })
-                display->setData (levels.data(), (int) levels.size());
+            editor->cardStrip.showSpectrum (levels.data(), (int) levels.size());
 
             addAndMakeVisible (*editor);
         }

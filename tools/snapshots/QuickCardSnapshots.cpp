@@ -12,7 +12,7 @@ namespace
     struct CardExample
     {
         const char* name;
-        int kind;
+        CardKind kind;
         int width;
         const char* hint;
         const char* title;
@@ -24,11 +24,11 @@ namespace
     // The three cards at their sizes in the editor's base layout, with texts the
     // analysis gives for 440 Hz in C.
     const CardExample examples[] {
-        { "Snap", 0, 210, "Select your key for the nearest in-key snap.",
+        { "Snap", CardKind::snap, 210, "Select your key for the nearest in-key snap.",
           "In Key Snap", "A4", "440.00", "6th of C  -  safe to boost" },
-        { "Cut", 1, 228, "Select your key for the nearest cut candidate.",
+        { "Cut", CardKind::cut, 228, "Select your key for the nearest cut candidate.",
           "Nearest Cut Candidate", "G#/Ab4", "415.30", "Out of key  -  24 Hz away" },
-        { "Vocal", 2, 216, "Type a frequency to see the vocal context.",
+        { "Vocal", CardKind::vocal, 216, "Type a frequency to see the vocal context.",
           "Vocal Context", "Mud Zone", "", "Boxy buildup lives here. Cut 250-400 Hz if the vocal sounds cloudy." },
     };
 
@@ -53,7 +53,7 @@ namespace
     public:
         explicit CardWithSpectrum (const CardExample& example)
             : card (makeCard (example, true)),
-              spectrum (example.kind == 0 ? 1 : (example.kind == 1 ? 2 : 0))
+              spectrum (example.kind)
         {
             const auto levels = makeSampleSpectrum();
             spectrum.setData (levels.data(), (int) levels.size());

@@ -13,13 +13,14 @@ namespace
     {
         SpectrumDisplaySnapshots()
         {
-            const std::tuple<const char*, int, int> displays[] { { "Snap", 1, 190 }, { "Cut", 2, 208 }, { "Vocal", 0, 196 } };
+            const std::tuple<const char*, CardKind, int> displays[] { { "Snap", CardKind::snap, 190 }, { "Cut", CardKind::cut, 208 },
+                                                                   { "Vocal", CardKind::vocal, 196 } };
 
-            for (const auto& [name, mode, width] : displays)
+            for (const auto& [name, kind, width] : displays)
             {
-                SnapshotRegistry::Entry ("SpectrumDisplay_" + juce::String (name), [mode = mode, width = width]
+                SnapshotRegistry::Entry ("SpectrumDisplay_" + juce::String (name), [kind = kind, width = width]
                 {
-                    auto display = std::make_unique<SpectrumDisplay> (mode);
+                    auto display = std::make_unique<SpectrumDisplay> (kind);
                     const auto levels = makeSampleSpectrum();
                     display->setData (levels.data(), (int) levels.size());
                     display->setSize (width, 43);

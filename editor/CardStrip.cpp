@@ -1,0 +1,80 @@
+#include "editor/CardStrip.h"
+
+#include "editor/Fonts.h"
+#include "editor/Palette.h"
+
+namespace
+{
+    void showCard (QuickCard& card, const FrequencyAnalysis::Card& content)
+    {
+        if (content.isHint)
+            card.setPlaceholder (content.detail);
+        else
+            card.setContent (content.title, content.value, content.subtitle, content.detail);
+    }
+}
+
+//==============================================================================
+CardStrip::CardStrip()
+{
+    setInterceptsMouseClicks (false, true);
+
+    analysisHeading.setText ("3.  FREQUENCY ANALYSIS", juce::dontSendNotification);
+    analysisHeading.setFont (Fonts::plain (9.5f));
+    analysisHeading.setColour (juce::Label::textColourId, Palette::lightGold());
+    addAndMakeVisible (analysisHeading);
+
+    for (auto* card : { &snapCard, &cutCard, &vocalCard })
+    {
+        addAndMakeVisible (card);
+
+        // A card changes only when it repaints itself, while the window repaints
+        // around it: it keeps its pixels until then.
+        card->setBufferedToImage (true);
+    }
+
+    for (auto* strip : { &snapSpectrum, &cutSpectrum, &vocalSpectrum })
+        addAndMakeVisible (strip);
+}
+
+CardStrip::~CardStrip() = default;
+
+//==============================================================================
+void CardStrip::show (const FrequencyAnalysis& analysis)
+{
+    showCard (snapCard, analysis.snap);
+    showCard (cutCard, analysis.cut);
+    showCard (vocalCard, analysis.vocal);
+}
+
+void CardStrip::showSpectrum (const float* levels, int count)
+{
+    for (auto* strip : { &snapSpectrum, &cutSpectrum, &vocalSpectrum })
+        strip->setData (levels, count);
+}
+
+void CardStrip::applyLayout (const EditorLayout& layout)
+{
+    const auto area = layout.analysisHeading.getUnion (layout.snapCard)
+                                            .getUnion (layout.cutCard)
+                                            .getUnion (layout.vocalCard);
+    setBounds (area);
+    const auto origin = area.getPosition();
+
+    analysisHeading.setFont (Fonts::plain (layout.headingFontHeight()));
+    analysisHeading.setBounds (layout.analysisHeading - origin);
+
+    snapCard.setBounds (layout.snapCard - origin);
+    cutCard.setBounds (layout.cutCard - origin);
+    vocalCard.setBounds (layout.vocalCard - origin);
+
+    snapSpectrum.setBounds (layout.snapSpectrum - origin);
+    cutSpectrum.setBounds (layout.cutSpectrum - origin);
+    vocalSpectrum.setBounds (layout.vocalSpectrum - origin);
+
+    for (auto* card : { &snapCard, &cutCard, &vocalCard })
+    {
+        card->uiScale = layout.uiScale;
+        card->repaint();
+    }
+}

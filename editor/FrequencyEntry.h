@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/EditorLayout.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    The second step of the window: the heading, the frequency box, the hint line
+    under it and the LISTEN button beside it.
+
+    The box and the button belong to the editor's flow (typing analyses, listening
+    writes detected pitches into the box), so the editor listens to them; this room
+    builds them, styles them and places them.
+*/
+class FrequencyEntry final : public juce::Component
+{
+public:
+    //==============================================================================
+    FrequencyEntry();
+    ~FrequencyEntry() override;
+
+    /** Takes the entry's places and font sizes from the window's layout. */
+    void applyLayout (const EditorLayout& layout);
+
+    //==============================================================================
+    juce::Label frequencyHeading;
+    juce::TextEditor frequencyInput;
+    juce::Label hintLabel;
+    juce::TextButton listenButton { "LISTEN" };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyEntry)
+};

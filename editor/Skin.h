@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+//==============================================================================
+/**
+    The editor's background artwork: stretched over the whole window under a faint
+    dark tint.
+
+    The window repaints parts of itself many times a second while the artwork only
+    changes with the window's size, so the stretched and tinted picture is kept as
+    device pixels and drawn back as it is. The result panel draws itself over a
+    patch of these same pixels.
+*/
+class Skin final
+{
+public:
+    //==============================================================================
+    explicit Skin (juce::Image artwork);
+
+    /** False once dropped, or when there was no artwork to begin with. */
+    bool isValid() const noexcept      { return artwork.isValid(); }
+
+    /** Forgets the artwork: the window paints its own background from then on. */
+    void drop();
+
+    /** Draws the skin over the window of this size at the context's pixel scale. */
+    void draw (juce::Graphics& g, juce::Rectangle<int> window);
+
+    /** The skin as device pixels for a window of this size and pixel scale, made anew
+        only when either changed. Null when there is no artwork.
+    */
+    const juce::Image& getPixels (juce::Rectangle<int> window, float pixelScale);
+
+    /** Changes whenever the kept pixels are made anew, so that whoever copies them
+        knows when to copy again.
+    */
+    int getGeneration() const noexcept { return generation; }
+
+    //==============================================================================
+    /** A transparent image of an area's device pixels. Transparent rather than opaque:
+        the skin's edge pixels are not quite fully covered, and must blend with what
+        lies beneath them exactly as if drawn there.
+    */
+    static juce::Image makeDeviceImage (juce::Rectangle<int> area, float pixelScale);
+
+    /** Draws an image of device pixels over an area given in logical pixels. */
+    static void drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
+
+private:
+    //==============================================================================
+    juce::Image artwork;
+    juce::Image pixels;
+    float pixelsScale = 0.0f;
+    int generation = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Skin)
+};
