@@ -1,6 +1,7 @@
 #include "editor/ChartContent.h"
 
 #include "editor/Fonts.h"
+#include "editor/Palette.h"
 #include "model/MusicTheory.h"
 
 #include <cmath>
@@ -13,9 +14,6 @@ namespace
     constexpr int headerHeight = 36;
     constexpr int rowHeight = 22;
 
-    const juce::Colour background (0xff1f1f22);
-    const juce::Colour greyText (0xff7a7e8c);
-    const juce::Colour lineGrey (0xff45454b);
     const juce::Colour rowLine (0xff38383c);
 
     /** How one row of a section looks: its marker, fill and text colours. */
@@ -30,17 +28,17 @@ namespace
         if (cutCandidates)
         {
             if (row == 2)   // the tritone is the one to watch
-                return { "\xe2\x9a\xa0 ", juce::Colour (0x1ee05555), juce::Colour (0xffe05555), juce::Colour (0xffdba8a8) };
+                return { "\xe2\x9a\xa0 ", juce::Colour (0x1ee05555), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
 
-            return { "", juce::Colour (0x08e05555), juce::Colour (0xffe05555), juce::Colour (0xffdba8a8) };
+            return { "", juce::Colour (0x08e05555), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
         }
 
         switch (row)
         {
-            case 0:  return { "\xe2\x98\x85 ", juce::Colour (0x14d4a017), juce::Colour (0xfff0c040), juce::Colour (0xffe8c97a) };
-            case 2:  return { "\xe2\x96\xb2 ", juce::Colour (0x104ecf8c), juce::Colour (0xff4ecf8c), juce::Colour (0xffa8dfc4) };
-            case 4:  return { "\xe2\x97\x86 ", juce::Colour (0x184ecf8c), juce::Colour (0xff4ecf8c), juce::Colour (0xffa8dfc4) };
-            default: return { "", juce::Colour (0x084ecf8c), juce::Colour (0xff4ecf8c), juce::Colour (0xffa8dfc4) };
+            case 0:  return { "\xe2\x98\x85 ", juce::Colour (0x14d4a017), Palette::lightGold(), juce::Colour (0xffe8c97a) };
+            case 2:  return { "\xe2\x96\xb2 ", juce::Colour (0x104ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
+            case 4:  return { "\xe2\x97\x86 ", juce::Colour (0x184ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
+            default: return { "", juce::Colour (0x084ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
         }
     }
 
@@ -99,7 +97,7 @@ int ChartContent::getNaturalHeight() const
 //==============================================================================
 void ChartContent::paint (juce::Graphics& g)
 {
-    g.fillAll (background);
+    g.fillAll (Palette::panelDark());
     g.addTransform (juce::AffineTransform::scale (scale));
 
     if (keyIndex >= 0)
@@ -110,7 +108,7 @@ void ChartContent::paint (juce::Graphics& g)
     }
 
     g.setFont (Fonts::plain (13.0f));
-    g.setColour (greyText);
+    g.setColour (Palette::greyText());
     drawTextIn (g, "Select a key in the main plugin window to view its frequency chart.",
                 10.0f, 10.0f, (float) (baseWidth - 20), 24.0f, juce::Justification::left);
 
@@ -133,14 +131,14 @@ int ChartContent::drawKeySection (juce::Graphics& g, int y, int key, bool cutCan
     g.fillRect (juce::Rectangle<int> (0, y, baseWidth, titleHeight));
 
     g.setFont (Fonts::plain (12.0f));
-    g.setColour (juce::Colour (cutCandidates ? 0xffe05555 : 0xfff0c040));
+    g.setColour (cutCandidates ? Palette::outOfKeyRed() : Palette::lightGold());
     const auto title = juce::String (majorKeyNames[(size_t) key])
                      + (cutCandidates ? "  Cut Candidates" : "  Boost / In Key")
                      + "  |  "
                      + relativeMinorNames[(size_t) key];
     drawTextIn (g, title, 8.0f, (float) (y + 4), width - 16.0f, 16.0f, juce::Justification::left);
 
-    g.setColour (lineGrey);
+    g.setColour (Palette::lineGrey());
     drawFullWidthLine (g, y + titleHeight - 1);
 
     drawOctaveHeader (g, y + titleHeight);
@@ -165,7 +163,7 @@ int ChartContent::drawKeySection (juce::Graphics& g, int y, int key, bool cutCan
         drawTextIn (g, name, 4.0f, (float) (rowY + 4), 64.0f, 14.0f, juce::Justification::left);
 
         g.setFont (Fonts::plain (9.5f));
-        g.setColour (greyText);
+        g.setColour (Palette::greyText());
         drawTextIn (g, cutCandidates ? outOfKeyLabels[(size_t) row] : scaleDegreeNames[(size_t) row],
                     68.0f, (float) (rowY + 6), 48.0f, 12.0f, juce::Justification::left);
 
@@ -190,11 +188,11 @@ int ChartContent::drawKeySection (juce::Graphics& g, int y, int key, bool cutCan
 
 void ChartContent::drawOctaveHeader (juce::Graphics& g, int y)
 {
-    g.setColour (juce::Colour (0xff181819));
+    g.setColour (Palette::dark());
     g.fillRect (juce::Rectangle<int> (0, y, baseWidth, headerHeight));
 
     g.setFont (Fonts::plain (9.0f));
-    g.setColour (greyText);
+    g.setColour (Palette::greyText());
 
     for (int octave = 0; octave < numOctaves; ++octave)
     {
@@ -206,9 +204,9 @@ void ChartContent::drawOctaveHeader (juce::Graphics& g, int y)
         drawTextIn (g, octaveBandNames[(size_t) octave], x, (float) (y + 14), 70.0f, 10.0f, juce::Justification::centred);
 
         g.setFont (Fonts::plain (9.0f));
-        g.setColour (greyText);
+        g.setColour (Palette::greyText());
     }
 
-    g.setColour (lineGrey);
+    g.setColour (Palette::lineGrey());
     drawFullWidthLine (g, y + headerHeight - 1);
 }

@@ -1,4 +1,5 @@
 #include "editor/ChartWindow.h"
+#include "editor/Palette.h"
 
 #include "model/MusicTheory.h"
 
@@ -22,7 +23,7 @@ namespace
 
 //==============================================================================
 ChartWindow::ChartWindow (int keyIndex)
-    : juce::DocumentWindow (getWindowTitle (keyIndex), juce::Colour (0xff1f1f22),
+    : juce::DocumentWindow (getWindowTitle (keyIndex), Palette::panelDark(),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (true);

@@ -1,17 +1,13 @@
 #include "editor/DrawingHelpers.h"
 
 #include "editor/Fonts.h"
+#include "editor/Palette.h"
 
 #include <array>
 #include <cmath>
 
 namespace
 {
-    const juce::Colour deepGold   (0xff96660c);
-    const juce::Colour gold       (0xffd4a017);
-    const juce::Colour paleGold   (0xfffdeec0);
-    const juce::Colour brightGold (0xfff0c040);
-
     const char* const brandCaption = "S O L M A R A   G O L D    ";
 
     constexpr float twoPi = 6.2831855f;
@@ -38,11 +34,11 @@ namespace
 //==============================================================================
 juce::ColourGradient makeGoldGradient (juce::Rectangle<float> area, float alpha)
 {
-    juce::ColourGradient gradient (deepGold.withAlpha (alpha), area.getTopLeft(),
-                                   deepGold.withAlpha (alpha), area.getBottomRight(), false);
-    gradient.addColour (0.28, gold.withAlpha (alpha));
-    gradient.addColour (0.5, paleGold.withAlpha (alpha));
-    gradient.addColour (0.72, gold.withAlpha (alpha));
+    juce::ColourGradient gradient (Palette::deepGold().withAlpha (alpha), area.getTopLeft(),
+                                   Palette::deepGold().withAlpha (alpha), area.getBottomRight(), false);
+    gradient.addColour (0.28, Palette::gold().withAlpha (alpha));
+    gradient.addColour (0.5, Palette::paleGold().withAlpha (alpha));
+    gradient.addColour (0.72, Palette::gold().withAlpha (alpha));
     return gradient;
 }
 
@@ -221,7 +217,7 @@ void drawStarfield (juce::Graphics& g, juce::Rectangle<int> area, float phase)
         const auto brightness = 0.12f + 0.55f * u3;
         const auto speed = 0.6f + 1.8f * u4;
         const auto size = 0.6f + 1.6f * u5;
-        const auto colour = u6 > 0.72f ? brightGold : juce::Colours::white;
+        const auto colour = u6 > 0.72f ? Palette::lightGold() : juce::Colours::white;
 
         const auto twinkle = 0.35f + 0.65f * (0.5f + 0.5f * std::sin (28.0f * u1 + speed * phase));
 
@@ -273,7 +269,7 @@ void drawBackgroundScene (juce::Graphics& g, int width, int height, float uiScal
     const juce::Point<float> c (0.5f * W, 0.58f * H);
     const auto u = 0.5f + 0.5f * std::sin (0.6f * p);
 
-    juce::ColourGradient emblemGlow (gold.withAlpha (0.2f + 0.05f * u), c.x, c.y,
+    juce::ColourGradient emblemGlow (Palette::gold().withAlpha (0.2f + 0.05f * u), c.x, c.y,
                                      transparent, c.x, c.y - (0.46f + 0.03f * u) * m, true);
     emblemGlow.addColour (0.5, juce::Colour (0xff8a2be2).withAlpha (0.06f));
     fillWith (emblemGlow);
@@ -281,12 +277,12 @@ void drawBackgroundScene (juce::Graphics& g, int width, int height, float uiScal
     // The inner figure turns one way, the rings the other.
     g.saveState();
     g.addTransform (juce::AffineTransform::rotation (-0.05f * p, c.x, c.y));
-    drawMetatronsCube (g, c, 0.135f * m, gold.withAlpha (0.045f), 0.8f);
+    drawMetatronsCube (g, c, 0.135f * m, Palette::gold().withAlpha (0.045f), 0.8f);
     g.restoreState();
 
     g.saveState();
     g.addTransform (juce::AffineTransform::rotation (0.035f * p, c.x, c.y));
-    drawRingsAndSpokes (g, c, 0.42f * m, gold, 0.06f);
+    drawRingsAndSpokes (g, c, 0.42f * m, Palette::gold(), 0.06f);
     g.restoreState();
 
     juce::ColourGradient vignette (transparent, 0.5f * W, 0.46f * H, juce::Colour (0x80000000), 0.0f, 0.0f, true);
@@ -294,14 +290,14 @@ void drawBackgroundScene (juce::Graphics& g, int width, int height, float uiScal
     fillWith (vignette);
 
     const auto a = 0.05f * m;
-    drawFlowerOfLife (g, { 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, gold.withAlpha (0.18f), 0.7f);
-    drawFlowerOfLife (g, { W - 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, gold.withAlpha (0.18f), 0.7f);
+    drawFlowerOfLife (g, { 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, Palette::gold().withAlpha (0.18f), 0.7f);
+    drawFlowerOfLife (g, { W - 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, Palette::gold().withAlpha (0.18f), 0.7f);
 
-    g.setColour (juce::Colour (0xff181819));
+    g.setColour (Palette::dark());
     g.fillRect (0, 0, width, headerHeight);
 
     const auto glowHeight = T (90.0f * s);
-    g.setGradientFill (juce::ColourGradient (gold.withAlpha (0.06f), 0.5f * W, 0.0f,
+    g.setGradientFill (juce::ColourGradient (Palette::gold().withAlpha (0.06f), 0.5f * W, 0.0f,
                                              transparent, 0.5f * W, (float) glowHeight, true));
     g.fillRect (0, 0, width, glowHeight);
 

@@ -2,6 +2,7 @@
 
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
+#include "editor/Palette.h"
 
 FactCard::FactCard (juce::String cardTitle, juce::String cardBody)
     : title (std::move (cardTitle)),
@@ -33,10 +34,10 @@ void FactCard::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto gold = juce::Colour (0xffd4a017);
-    const auto lightGold = juce::Colour (0xfff0c040);
+    const auto gold = Palette::gold();
+    const auto lightGold = Palette::lightGold();
 
-    g.setColour (juce::Colour (0xff1f1f22));
+    g.setColour (Palette::panelDark());
     g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 9.0f);
 
     drawFlowerOfLife (g, { (float) w * 0.5f, (float) h * 0.5f + 14.0f }, 24.0f, 3,
@@ -73,7 +74,7 @@ void FactCard::paint (juce::Graphics& g)
     g.drawText (title, titleRow.toFloat(), juce::Justification::topLeft, true);
 
     content.removeFromTop (6);
-    g.setColour (juce::Colour (0xfff0e8d0));
+    g.setColour (Palette::creamText());
     g.setFont (Fonts::plain (15.5f));
     g.drawFittedText (body, content, juce::Justification::topLeft, 12, 0.0f);
 

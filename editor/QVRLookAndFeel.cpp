@@ -2,21 +2,22 @@
 
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 
 QVRLookAndFeel::QVRLookAndFeel()
 {
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1f1f22));
-    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffd4a017));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xfff0e8d0));
+    setColour (juce::TextButton::buttonColourId, Palette::panelDark());
+    setColour (juce::TextButton::buttonOnColourId, Palette::gold());
+    setColour (juce::TextButton::textColourOffId, Palette::creamText());
     setColour (juce::TextButton::textColourOnId, juce::Colour (0xff0a0800));
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff181819));
-    setColour (juce::TextEditor::textColourId, juce::Colour (0xfff0c040));
-    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff45454b));
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xffd4a017));
-    setColour (juce::CaretComponent::caretColourId, juce::Colour (0xffd4a017));
-    setColour (juce::Label::textColourId, juce::Colour (0xfff0e8d0));
+    setColour (juce::TextEditor::backgroundColourId, Palette::dark());
+    setColour (juce::TextEditor::textColourId, Palette::lightGold());
+    setColour (juce::TextEditor::outlineColourId, Palette::lineGrey());
+    setColour (juce::TextEditor::focusedOutlineColourId, Palette::gold());
+    setColour (juce::CaretComponent::caretColourId, Palette::gold());
+    setColour (juce::Label::textColourId, Palette::creamText());
 }
 
 QVRLookAndFeel::~QVRLookAndFeel() = default;
@@ -35,17 +36,17 @@ void QVRLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
 
     if (button.getToggleState())
     {
-        juce::ColourGradient fill (juce::Colour (0xfffdeec0), centreX, 0.5f,
-                                   juce::Colour (0xff96660c), centreX, 0.5f + h, false);
-        fill.addColour (0.45, juce::Colour (0xfff0c040));
-        fill.addColour (0.7, juce::Colour (0xffd4a017));
+        juce::ColourGradient fill (Palette::paleGold(), centreX, 0.5f,
+                                   Palette::deepGold(), centreX, 0.5f + h, false);
+        fill.addColour (0.45, Palette::lightGold());
+        fill.addColour (0.7, Palette::gold());
         g.setGradientFill (fill);
         g.fillRoundedRectangle (shape, corner);
 
         g.setColour (juce::Colour (0xa6fdeec0));
         g.drawLine (highlightLine, 1.0f);
 
-        g.setColour (juce::Colour (0xfff0c040));
+        g.setColour (Palette::lightGold());
         g.drawRoundedRectangle (shape, corner, 1.3f);
         return;
     }
@@ -58,10 +59,10 @@ void QVRLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
     g.fillRoundedRectangle (shape, corner);
 
     // Pressing changes only the fill; the line and the outline follow the hover alone.
-    g.setColour (juce::Colour (0xfffdeec0).withAlpha (shouldDrawButtonAsHighlighted ? 0.14f : 0.06f));
+    g.setColour (Palette::paleGold().withAlpha (shouldDrawButtonAsHighlighted ? 0.14f : 0.06f));
     g.drawLine (highlightLine, 1.0f);
 
-    g.setColour (juce::Colour (0xffd4a017).withAlpha ((juce::uint8) (shouldDrawButtonAsHighlighted ? 0xbf : 0x59)));
+    g.setColour (Palette::gold().withAlpha ((juce::uint8) (shouldDrawButtonAsHighlighted ? 0xbf : 0x59)));
     g.drawRoundedRectangle (shape, corner, 1.0f);
 }
 
@@ -80,8 +81,8 @@ int QVRLookAndFeel::getTextButtonWidthToFitText (juce::TextButton& button, int b
 void QVRLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     const auto toggled = button.getToggleState();
-    const auto captionColour = toggled ? juce::Colour (0xff20160a) : juce::Colour (0xfff0e8d0);
-    const auto iconColour = toggled ? juce::Colour (0xff20160a) : juce::Colour (0xfff0c040);
+    const auto captionColour = toggled ? juce::Colour (0xff20160a) : Palette::creamText();
+    const auto iconColour = toggled ? juce::Colour (0xff20160a) : Palette::lightGold();
 
     const auto areaWidth = juce::jmax (0, button.getWidth() - 8);
     const auto areaHeight = juce::jmax (0, button.getHeight() - 4);
@@ -124,6 +125,6 @@ void QVRLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int
 void QVRLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     // Focus on a child of the editor doesn't count.
-    g.setColour (editor.hasKeyboardFocus (false) ? juce::Colour (0xffd4a017) : juce::Colour (0xff45454b));
+    g.setColour (editor.hasKeyboardFocus (false) ? Palette::gold() : Palette::lineGrey());
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 5.0f, 1.0f);
 }
