@@ -1,6 +1,5 @@
 #include "editor/PluginEditor.h"
 
-#include "editor/DrawingHelpers.h"
 #include "editor/FactCard.h"
 #include "editor/Fonts.h"
 #include "editor/Palette.h"
@@ -40,7 +39,7 @@ std::function<void (const juce::String&)> TonalithAudioProcessorEditor::openWebP
 TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      skin (loadSkin())
+      background (loadSkin(), juce::ImageCache::getFromMemory (BinaryData::logoNEW00_png, BinaryData::logoNEW00_pngSize))
 {
     setLookAndFeel (&customLookAndFeel);
 
@@ -76,8 +75,6 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
     footer.donateButton.onClick = [] { openWebPage (juce::String (tonalith::websiteBase) + "/donate/"); };
     footer.onReferenceRowClicked = [this] (int row) { showReferenceToneCard (row); };
     addAndMakeVisible (footer);
-
-    logoImage = juce::ImageCache::getFromMemory (BinaryData::logoNEW00_png, BinaryData::logoNEW00_pngSize);
 
     if (box.getText().isNotEmpty())
         analyseFrequency();
@@ -202,7 +199,7 @@ void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
     keySelector.setGlowPhase (phase);
 
     // Over the skin only the key glow moves; the drawn background moves everywhere.
-    if (! skin.isValid())
+    if (! background.hasSkin())
         repaint();
 }
 
@@ -314,47 +311,12 @@ void TonalithAudioProcessorEditor::launchCard (std::unique_ptr<juce::Component> 
 
 void TonalithAudioProcessorEditor::dropBackgroundImage()
 {
-    skin.drop();
+    background.dropSkin();
     repaint();
 }
 
 //==============================================================================
 void TonalithAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (skin.isValid())
-        skin.draw (g, getLocalBounds());
-    else
-        paintDrawnBackground (g);
-}
-
-void TonalithAudioProcessorEditor::paintDrawnBackground (juce::Graphics& g)
-{
-    drawBackgroundScene (g, getWidth(), getHeight(), layout.uiScale, animationPhase);
-
-    // The logo as a faint watermark below the buttons, where there is room for it.
-    const auto W = (float) getWidth();
-    const auto T = [] (float value) { return (int) value; };
-    const auto top = layout.factButton.getBottom();
-    const auto free = getHeight() - top;
-
-    if (free > 80 && logoImage.isValid())
-    {
-        const auto iw = (float) logoImage.getWidth();
-        const auto ih = (float) logoImage.getHeight();
-        auto lw = juce::jmin (0.7f * W, 1.6f * (float) free);
-        auto lh = ih * lw / iw;
-
-        if (lh > 0.9f * (float) free)
-        {
-            lh = 0.9f * (float) free;
-            lw = iw * lh / ih;
-        }
-
-        const auto x = (W - lw) * 0.5f;
-        const auto y = (float) top + ((float) free - lh) * 0.5f;
-
-        g.setOpacity (0.06f);
-        g.drawImageWithin (logoImage, T (x), T (y), T (lw), T (lh), juce::RectanglePlacement::centred);
-        g.setOpacity (1.0f);
-    }
+    background.draw (g, layout, animationPhase);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Background.h"
 #include "editor/CardStrip.h"
 #include "editor/ChartWindow.h"
 #include "editor/EditorLayout.h"
@@ -8,7 +9,6 @@
 #include "editor/KeySelector.h"
 #include "editor/QVRLookAndFeel.h"
 #include "editor/ResultPanel.h"
-#include "editor/Skin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -91,7 +91,7 @@ public:
     int getLastFactIndex() const noexcept              { return lastFactIndex; }
     ChartWindow* getChartWindow() const noexcept       { return chartWindow.get(); }
     const EditorLayout& getLayout() const noexcept     { return layout; }
-    bool hasSkin() const noexcept                      { return skin.isValid(); }
+    bool hasSkin() const noexcept                      { return background.hasSkin(); }
 
     /** The phase of the animations; pictures set it to freeze them at one moment. */
     float getAnimationPhase() const noexcept           { return animationPhase; }
@@ -102,13 +102,13 @@ private:
     // Declared before every child, so that it outlives them all.
     TonalithAudioProcessor& audioProcessor;
     QVRLookAndFeel customLookAndFeel;
-    Skin skin;
+    Background background;
 
 public:
     //==============================================================================
     // The rooms, in drawing order, and the credit line of the header.
     juce::Label creditLabel;
-    ResultPanel resultPanel { skin };
+    ResultPanel resultPanel { background };
     KeySelector keySelector;
     FrequencyEntry frequencyEntry;
     CardStrip cardStrip;
@@ -120,10 +120,8 @@ private:
     void showDetectedPitch();
     juce::String getKeyHint() const;
     void launchCard (std::unique_ptr<juce::Component> card, juce::Rectangle<int> pointAt);
-    void paintDrawnBackground (juce::Graphics& g);
 
     //==============================================================================
-    juce::Image logoImage;
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
 

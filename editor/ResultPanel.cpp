@@ -14,8 +14,8 @@ namespace
 }
 
 //==============================================================================
-ResultPanel::ResultPanel (Skin& skinBeneath)
-    : skin (skinBeneath)
+ResultPanel::ResultPanel (Background& windowBackground)
+    : background (windowBackground)
 {
     setInterceptsMouseClicks (false, false);
     setVisible (false);
@@ -64,7 +64,7 @@ void ResultPanel::paint (juce::Graphics& g)
 
     const auto toWindow = juce::AffineTransform::translation ((float) -getX(), (float) -getY());
 
-    if (! skin.isValid() || window == nullptr || getLocalBounds().isEmpty())
+    if (! background.hasSkin() || window == nullptr || getLocalBounds().isEmpty())
     {
         g.addTransform (toWindow);
         paintPanel (g);
@@ -72,24 +72,24 @@ void ResultPanel::paint (juce::Graphics& g)
     }
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto& skinPixels = skin.getPixels (window->getLocalBounds(), pixelScale);
+    const auto& skinPixels = background.getSkinPixels (window->getLocalBounds(), pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != skin.getGeneration())
+    if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration())
     {
         // The panel over a copy of the skin beneath it, so drawing the patch back
         // replaces that part of the skin.
-        pixels = Skin::makeDeviceImage (getLocalBounds(), pixelScale);
+        pixels = Background::makeDeviceImage (getLocalBounds(), pixelScale);
         pixelsScale = pixelScale;
-        pixelsSkinGeneration = skin.getGeneration();
+        pixelsSkinGeneration = background.getGeneration();
 
         juce::Graphics patch (pixels);
         patch.addTransform (toWindow.scaled ((float) pixels.getWidth() / (float) getWidth(),
                                              (float) pixels.getHeight() / (float) getHeight()));
-        Skin::drawDevicePixels (patch, skinPixels, window->getLocalBounds());
+        Background::drawDevicePixels (patch, skinPixels, window->getLocalBounds());
         paintPanel (patch);
     }
 
-    Skin::drawDevicePixels (g, pixels, getLocalBounds());
+    Background::drawDevicePixels (g, pixels, getLocalBounds());
 }
 
 void ResultPanel::paintPanel (juce::Graphics& g) const

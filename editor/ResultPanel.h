@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
-#include "editor/Skin.h"
+#include "editor/Background.h"
 #include "model/FrequencyAnalysis.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +22,7 @@ class ResultPanel final : public juce::Component
 {
 public:
     //==============================================================================
-    explicit ResultPanel (Skin& skinBeneath);
+    explicit ResultPanel (Background& windowBackground);
     ~ResultPanel() override;
 
     /** Shows this result. */
@@ -48,7 +48,7 @@ private:
     void paintPanel (juce::Graphics& g) const;
     void forgetPixels();
 
-    Skin& skin;
+    Background& background;
     FrequencyAnalysis::Result result;
     juce::Rectangle<int> panel;     // in the window; this component also holds the halo
     float uiScale = 1.0f;

@@ -37,7 +37,9 @@ namespace
         EXPECT_EQ (editor.resultPanel.hasResult(), analysis.result.has_value());
 
         if (analysis.result.has_value())
+        {
             EXPECT_TRUE (editor.resultPanel.getResult() == *analysis.result);
+        }
 
         expectShows (editor.cardStrip.snapCard, analysis.snap);
         expectShows (editor.cardStrip.cutCard, analysis.cut);

@@ -195,7 +195,9 @@ TEST (EditorLayout, EveryReachableSizeKeepsTheControlsApartAndInside)
             EXPECT_FALSE (area.isEmpty()) << name;
 
             if (expected.count (name) > 0)
+            {
                 EXPECT_EQ (area, expected.at (name)) << name;
+            }
         }
 
         for (size_t i = 0; i < 12; ++i)
@@ -211,8 +213,10 @@ TEST (EditorLayout, EveryReachableSizeKeepsTheControlsApartAndInside)
         for (size_t a = 0; a < controls.size(); ++a)
             for (size_t b = a + 1; b < controls.size(); ++b)
                 if (! mayTouch (controls[a].first, controls[b].first))
+                {
                     EXPECT_FALSE (areaInWindow (e, *controls[a].second).intersects (areaInWindow (e, *controls[b].second)))
                         << controls[a].first << " overlaps " << controls[b].first;
+                }
 
         // Each strip lies inside its own card.
         EXPECT_TRUE (layout.snapCard.contains (areaInWindow (e, e.cardStrip.snapSpectrum)));
@@ -224,7 +228,9 @@ TEST (EditorLayout, EveryReachableSizeKeepsTheControlsApartAndInside)
             EXPECT_TRUE (window.contains (layout.referenceRowBounds[i]));
 
             if (i > 0)
+            {
                 EXPECT_LT (layout.referenceRowBounds[i - 1].getRight(), layout.referenceRowBounds[i].getX());
+            }
         }
 
         // Headings, the key line and the hint are never cut short.

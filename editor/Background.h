@@ -1,36 +1,39 @@
 #pragma once
 
+#include "editor/EditorLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 //==============================================================================
 /**
-    The editor's background artwork: stretched over the whole window under a faint
-    dark tint.
+    What the editor window shows behind its rooms: the skin, an artwork stretched
+    over the whole window under a faint dark tint, or, when there is no artwork, a
+    scene drawn in its place with the logo as a faint watermark.
 
-    The window repaints parts of itself many times a second while the artwork only
+    The window repaints parts of itself many times a second while the skin only
     changes with the window's size, so the stretched and tinted picture is kept as
     device pixels and drawn back as it is. The result panel draws itself over a
-    patch of these same pixels.
+    patch of these same pixels. The drawn scene moves with the animation phase.
 */
-class Skin final
+class Background final
 {
 public:
     //==============================================================================
-    explicit Skin (juce::Image artwork);
+    Background (juce::Image skinArtwork, juce::Image logo);
 
     /** False once dropped, or when there was no artwork to begin with. */
-    bool isValid() const noexcept      { return artwork.isValid(); }
+    bool hasSkin() const noexcept      { return artwork.isValid(); }
 
-    /** Forgets the artwork: the window paints its own background from then on. */
-    void drop();
+    /** Forgets the artwork: the drawn scene shows from then on. */
+    void dropSkin();
 
-    /** Draws the skin over the window of this size at the context's pixel scale. */
-    void draw (juce::Graphics& g, juce::Rectangle<int> window);
+    /** Draws the background of a window with this layout at the context's pixel scale. */
+    void draw (juce::Graphics& g, const EditorLayout& layout, float animationPhase);
 
     /** The skin as device pixels for a window of this size and pixel scale, made anew
         only when either changed. Null when there is no artwork.
     */
-    const juce::Image& getPixels (juce::Rectangle<int> window, float pixelScale);
+    const juce::Image& getSkinPixels (juce::Rectangle<int> window, float pixelScale);
 
     /** Changes whenever the kept pixels are made anew, so that whoever copies them
         knows when to copy again.
@@ -49,10 +52,13 @@ public:
 
 private:
     //==============================================================================
+    void drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const;
+
     juce::Image artwork;
+    juce::Image logoImage;
     juce::Image pixels;
     float pixelsScale = 0.0f;
     int generation = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Skin)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Background)
 };
