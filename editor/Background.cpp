@@ -14,20 +14,52 @@ void Background::dropSkin()
     ++generation;
 }
 
-juce::Image Background::makeDeviceImage (juce::Rectangle<int> area, float pixelScale)
+//==============================================================================
+void Background::windowResized()
 {
-    return juce::Image (juce::Image::ARGB,
-                        juce::jmax (1, juce::roundToInt ((float) area.getWidth() * pixelScale)),
-                        juce::jmax (1, juce::roundToInt ((float) area.getHeight() * pixelScale)),
+    // The first size of a window is drawn at full quality straight away.
+    resizing = pixels.isValid();
+    ticksSinceResize = 0;
+}
+
+bool Background::settle()
+{
+    if (! resizing || ++ticksSinceResize < ticksToSettle)
+        return false;
+
+    resizing = false;
+
+    if (! pixelsMadeQuickly)
+        return false;
+
+    pixels = {};
+    ++generation;
+    return true;
+}
+
+//==============================================================================
+juce::Rectangle<int> Background::deviceArea (juce::Rectangle<int> area, float pixelScale)
+{
+    if (pixelScale == 1.0f)
+        return area;
+
+    return (area.toFloat() * pixelScale).getSmallestIntegerContainer();
+}
+
+juce::Image Background::makeDeviceImage (juce::Rectangle<int> area)
+{
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()),
                         true, juce::SoftwareImageType());
 }
 
-void Background::drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area)
+void Background::drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
+                                   float pixelScale)
 {
-    if (image.getWidth() == area.getWidth() && image.getHeight() == area.getHeight())
-        g.drawImageAt (image, area.getX(), area.getY());
-    else
-        g.drawImage (image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    // Back to device pixels: the scale and its inverse multiply to exactly one, so the
+    // renderer copies the image instead of resampling it.
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
+    g.drawImageAt (image, devicePosition.x, devicePosition.y);
 }
 
 const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float pixelScale)
@@ -35,18 +67,20 @@ const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float
     if (! artwork.isValid())
         return pixels;
 
-    const auto width = juce::jmax (1, juce::roundToInt ((float) window.getWidth() * pixelScale));
-    const auto height = juce::jmax (1, juce::roundToInt ((float) window.getHeight() * pixelScale));
+    const auto area = deviceArea (window, pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixels.getWidth() != width || pixels.getHeight() != height)
+    if (pixels.isNull() || pixelsScale != pixelScale || pixels.getBounds() != area.withZeroOrigin())
     {
-        pixels = makeDeviceImage (window, pixelScale);
+        pixels = makeDeviceImage (area);
         pixelsScale = pixelScale;
+        pixelsMadeQuickly = resizing;
         ++generation;
 
         juce::Graphics g (pixels);
-        g.addTransform (juce::AffineTransform::scale ((float) width / (float) window.getWidth(),
-                                                      (float) height / (float) window.getHeight()));
+        g.setImageResamplingQuality (resizing ? juce::Graphics::lowResamplingQuality
+                                              : juce::Graphics::mediumResamplingQuality);
+        g.addTransform (juce::AffineTransform::scale ((float) area.getWidth() / (float) window.getWidth(),
+                                                      (float) area.getHeight() / (float) window.getHeight()));
         g.drawImage (artwork, window.toFloat(), juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0x2205030e));
         g.fillRect (window);
@@ -65,7 +99,7 @@ void Background::draw (juce::Graphics& g, const EditorLayout& layout, float anim
 
     const juce::Rectangle<int> window (layout.width, layout.height);
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawDevicePixels (g, getSkinPixels (window, pixelScale), window);
+    drawDevicePixels (g, getSkinPixels (window, pixelScale), {}, pixelScale);
 }
 
 void Background::drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const

@@ -12,8 +12,10 @@
 
     The window repaints parts of itself many times a second while the skin only
     changes with the window's size, so the stretched and tinted picture is kept as
-    device pixels and drawn back as it is. The result panel draws itself over a
-    patch of these same pixels. The drawn scene moves with the animation phase.
+    device pixels and copied back one to one, at every display scale. While the
+    window is being resized the picture is made with a fast resample; once the size
+    has settled it is made again at full quality. The result panel draws itself over
+    a patch of these same pixels. The drawn scene moves with the animation phase.
 */
 class Background final
 {
@@ -30,6 +32,20 @@ public:
     /** Draws the background of a window with this layout at the context's pixel scale. */
     void draw (juce::Graphics& g, const EditorLayout& layout, float animationPhase);
 
+    //==============================================================================
+    /** The window's size changed. Once it was drawn at one size, the pictures for the
+        sizes that follow are made quickly, until the size settles.
+    */
+    void windowResized();
+
+    /** One tick of the editor's timer. Returns true when the size has just settled and
+        the skin, made quickly while it moved, must be drawn again at full quality.
+    */
+    bool settle();
+
+    static constexpr int ticksToSettle = 6;
+
+    //==============================================================================
     /** The skin as device pixels for a window of this size and pixel scale, made anew
         only when either changed. Null when there is no artwork.
     */
@@ -41,14 +57,21 @@ public:
     int getGeneration() const noexcept { return generation; }
 
     //==============================================================================
-    /** A transparent image of an area's device pixels. Transparent rather than opaque:
-        the skin's edge pixels are not quite fully covered, and must blend with what
-        lies beneath them exactly as if drawn there.
-    */
-    static juce::Image makeDeviceImage (juce::Rectangle<int> area, float pixelScale);
+    /** The device pixels that an area given in logical pixels covers at a pixel scale. */
+    static juce::Rectangle<int> deviceArea (juce::Rectangle<int> area, float pixelScale);
 
-    /** Draws an image of device pixels over an area given in logical pixels. */
-    static void drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
+    /** A transparent image of device pixels. Transparent rather than opaque: the skin's
+        edge pixels are not quite fully covered, and must blend with what lies beneath
+        them exactly as if drawn there.
+    */
+    static juce::Image makeDeviceImage (juce::Rectangle<int> deviceArea);
+
+    /** Copies an image of device pixels one to one to a place given in device pixels,
+        in a context whose logical origin sits on a device pixel: no resampling at any
+        display scale.
+    */
+    static void drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
+                                  float pixelScale);
 
 private:
     //==============================================================================
@@ -56,9 +79,14 @@ private:
 
     juce::Image artwork;
     juce::Image logoImage;
+
     juce::Image pixels;
     float pixelsScale = 0.0f;
+    bool pixelsMadeQuickly = false;
     int generation = 0;
+
+    bool resizing = false;
+    int ticksSinceResize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Background)
 };

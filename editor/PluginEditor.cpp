@@ -107,6 +107,7 @@ TonalithAudioProcessorEditor::~TonalithAudioProcessorEditor()
 void TonalithAudioProcessorEditor::resized()
 {
     layout = EditorLayout::forSize (getWidth(), getHeight());
+    background.windowResized();
 
     creditLabel.setFont (Fonts::plain (layout.headingFontHeight()));
     creditLabel.setBounds (layout.creditBounds);
@@ -175,6 +176,9 @@ void TonalithAudioProcessorEditor::textEditorTextChanged (juce::TextEditor&)
 void TonalithAudioProcessorEditor::timerCallback()
 {
     setAnimationPhase (animationPhase + phaseStep > phaseLimit ? 0.0f : animationPhase + phaseStep);
+
+    if (background.settle())
+        repaint();
 
     if (analysisCountdown > 0)
     {

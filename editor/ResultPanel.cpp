@@ -61,35 +61,34 @@ void ResultPanel::applyLayout (const EditorLayout& layout)
 void ResultPanel::paint (juce::Graphics& g)
 {
     auto* window = getParentComponent();
-
-    const auto toWindow = juce::AffineTransform::translation ((float) -getX(), (float) -getY());
+    g.addTransform (juce::AffineTransform::translation ((float) -getX(), (float) -getY()));
 
     if (! background.hasSkin() || window == nullptr || getLocalBounds().isEmpty())
     {
-        g.addTransform (toWindow);
         paintPanel (g);
         return;
     }
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto& skinPixels = background.getSkinPixels (window->getLocalBounds(), pixelScale);
+    const auto area = Background::deviceArea (getBoundsInParent(), pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration())
+    if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration()
+        || pixels.getBounds() != area.withZeroOrigin())
     {
         // The panel over a copy of the skin beneath it, so drawing the patch back
         // replaces that part of the skin.
-        pixels = Background::makeDeviceImage (getLocalBounds(), pixelScale);
+        pixels = Background::makeDeviceImage (area);
         pixelsScale = pixelScale;
         pixelsSkinGeneration = background.getGeneration();
 
         juce::Graphics patch (pixels);
-        patch.addTransform (toWindow.scaled ((float) pixels.getWidth() / (float) getWidth(),
-                                             (float) pixels.getHeight() / (float) getHeight()));
-        Background::drawDevicePixels (patch, skinPixels, window->getLocalBounds());
+        patch.drawImageAt (skinPixels, -area.getX(), -area.getY());
+        patch.addTransform (juce::AffineTransform::scale (pixelScale).translated ((float) -area.getX(), (float) -area.getY()));
         paintPanel (patch);
     }
 
-    Background::drawDevicePixels (g, pixels, getLocalBounds());
+    Background::drawDevicePixels (g, pixels, area.getPosition(), pixelScale);
 }
 
 void ResultPanel::paintPanel (juce::Graphics& g) const

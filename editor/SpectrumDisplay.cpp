@@ -1,6 +1,7 @@
 #include "editor/SpectrumDisplay.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -24,11 +25,15 @@ SpectrumDisplay::~SpectrumDisplay() = default;
 //==============================================================================
 void SpectrumDisplay::setData (const float* newLevels, int count)
 {
+    if (newLevels == nullptr || count < 0)
+        count = 0;
+
+    // Silent or muted input gives the same frame again and again: nothing to redraw.
+    if (count == levels.size() && (count == 0 || std::memcmp (levels.begin(), newLevels, sizeof (float) * (size_t) count) == 0))
+        return;
+
     levels.clearQuick();
-
-    if (newLevels != nullptr && count > 0)
-        levels.addArray (newLevels, count);
-
+    levels.addArray (newLevels, count);
     repaint();
 }
 

@@ -21,10 +21,11 @@ public:
     ~SpectrumDisplay() override;
 
     //==============================================================================
-    /** Replaces the frame with count values read from newLevels, then repaints.
-        The storage is reused when it is large enough, so equal-sized frames
-        allocate nothing after the first. A count of 0 or less (or no pointer)
-        leaves an empty frame, which draws nothing.
+    /** Replaces the frame with count values read from newLevels, then repaints; a
+        frame equal to the one shown changes nothing and repaints nothing. The storage
+        is reused when it is large enough, so equal-sized frames allocate nothing
+        after the first. A count of 0 or less (or no pointer) leaves an empty frame,
+        which draws nothing.
     */
     void setData (const float* newLevels, int count);
 

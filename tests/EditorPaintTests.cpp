@@ -62,6 +62,7 @@ TEST (EditorPaint, TheSkinIsDrawnStretchedUnderItsTintAtEverySizeAndScale)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.scale));
         h.editor->setSize (c.width, c.height);
+        h.tick (Background::ticksToSettle);
         const auto image = testing_helpers::renderComponent (*h.editor, c.scale);
         const auto reference = skinReference (c.width, c.height, c.scale);
         const auto factor = (float) c.width / 751.0f * c.scale;
@@ -261,6 +262,7 @@ TEST (EditorPaint, KeptPixelsFollowEveryChange)
         travelled.editor->setSize (f.width, f.width * 720 / 751);
         choose (*travelled.editor, f.key);
         travelled.enter (f.typed);
+        travelled.tick (Background::ticksToSettle);
 
         EditorHarness direct;
         direct.editor->setSize (f.width, f.width * 720 / 751);

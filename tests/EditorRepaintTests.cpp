@@ -1,0 +1,158 @@
+#include "helpers/EditorDriving.h"
+#include "helpers/ImageComparison.h"
+#include "helpers/ProcessorFeeding.h"
+#include "helpers/RecordingWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+    using testing_helpers::EditorHarness;
+    using testing_helpers::RecordingWindow;
+
+    std::vector<float> frameOf (float base)
+    {
+        std::vector<float> levels ((size_t) TonalithAudioProcessor::numSpectrumLevels);
+
+        for (size_t i = 0; i < levels.size(); ++i)
+            levels[i] = base + 0.3f * std::sin ((float) i * 0.05f + base * 10.0f);
+
+        return levels;
+    }
+
+    /** Hands a frame to the editor the way the audio path does, then lets a tick take it. */
+    void deliverFrame (EditorHarness& h, const std::vector<float>& levels)
+    {
+        std::copy (levels.begin(), levels.end(), h.processor.spectrumLevels);
+        h.processor.spectrumReady = true;
+        h.tick();
+    }
+
+    juce::Point<int> centreOfRow (EditorHarness& h, int row)
+    {
+        return h.editor->getLayout().referenceRowBounds[(size_t) row].getCentre();
+    }
+
+    void leaveFooter (EditorHarness& h)
+    {
+        auto& footer = h.editor->footer;
+        footer.mouseExit (testing_helpers::mouseEventAt (footer, { -1, -1 }));
+    }
+
+    juce::Rectangle<int> inWindow (EditorHarness& h, juce::Component& c)
+    {
+        return h.editor->getLocalArea (&c, c.getLocalBounds());
+    }
+}
+
+//==============================================================================
+// The window repaints only the areas its parts invalidate. After each change the
+// screen, updated in just those areas, must show what a whole new paint shows: a
+// part that forgets to repaint leaves a stale patch.
+TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
+{
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE ("display scale " + juce::String (scale));
+        EditorHarness h;
+        RecordingWindow window (*h.editor, scale);
+
+        // At a fractional scale, buttons kept as images are drawn resampled, and JUCE's
+        // resampler steps along each run of pixels from where the run starts: a patch
+        // repainted on its own can come out a step apart at its edges. Anything stale
+        // shows as far more.
+        const auto tolerance = scale == 1.5f ? 2 : 0;
+
+        const std::vector<std::pair<const char*, std::function<void()>>> steps {
+            { "opened", [] {} },
+            { "key E", [&] { h.clickKey (4); } },
+            { "typed 440", [&] { h.enter ("440"); } },
+            { "a spectrum frame", [&] { deliverFrame (h, frameOf (0.4f)); } },
+            { "the same frame again", [&] { deliverFrame (h, frameOf (0.4f)); } },
+            { "another frame", [&] { deliverFrame (h, frameOf (0.6f)); } },
+            { "pointer over 639", [&] { testing_helpers::moveTo (*h.editor, centreOfRow (h, 2)); } },
+            { "pointer over 741", [&] { testing_helpers::moveTo (*h.editor, centreOfRow (h, 3)); } },
+            { "pointer gone", [&] { leaveFooter (h); } },
+            { "listening to 261.6 Hz", [&]
+                {
+                    h.click (h.editor->frequencyEntry.listenButton);
+                    h.processor.detectedFrequency = 261.63;
+                    h.processor.pitchConfidence = 0.8f;
+                    h.tick();
+                } },
+            { "listening off", [&] { h.click (h.editor->frequencyEntry.listenButton); } },
+            { "key cleared", [&] { h.clickClear(); } },
+            { "key B with a text", [&] { h.clickKey (11); h.enter ("2.5k"); } },
+            { "resized", [&] { h.editor->setSize (1000, 959); h.tick(); } },
+            { "size settled", [&] { h.tick (Background::ticksToSettle); } },
+            { "no skin", [&] { h.editor->dropBackgroundImage(); h.tick(); } },
+        };
+
+        for (const auto& [name, step] : steps)
+        {
+            SCOPED_TRACE (name);
+            step();
+            window.flush();
+            const auto whole = window.paintAfresh();
+
+            EXPECT_LE (testing_helpers::largestDifference (window.getScreen(), whole), tolerance)
+                << "stale: " << testing_helpers::areaOfDifference (window.getScreen(), whole).toString();
+        }
+    }
+}
+
+//==============================================================================
+TEST (EditorRepaints, ASteadyWindowRepaintsOnlyWhatChanges)
+{
+    EditorHarness h;
+    h.enter ("315");
+    RecordingWindow window (*h.editor);
+    window.flush();
+
+    auto& strips = h.editor->cardStrip;
+    juce::RectangleList<int> stripAreas;
+
+    for (auto* strip : { &strips.snapSpectrum, &strips.cutSpectrum, &strips.vocalSpectrum })
+        stripAreas.add (inWindow (h, *strip));
+
+    // Without a key nothing moves: a tick without a frame paints nothing.
+    h.tick (3);
+    EXPECT_TRUE (window.flush().isEmpty());
+
+    // A new frame repaints the three strips; the same frame again, as silence gives,
+    // repaints nothing.
+    deliverFrame (h, frameOf (0.5f));
+    const auto painted = window.flush();
+    EXPECT_FALSE (painted.isEmpty());
+
+    for (const auto& area : painted)
+        EXPECT_TRUE (stripAreas.containsRectangle (area)) << area.toString();
+
+    deliverFrame (h, frameOf (0.5f));
+    EXPECT_TRUE (window.flush().isEmpty());
+
+    // The pointer over a number repaints that number, and only when the number changes.
+    const auto row2 = h.editor->getLayout().referenceRowBounds[2];
+    const auto row3 = h.editor->getLayout().referenceRowBounds[3];
+
+    testing_helpers::moveTo (*h.editor, centreOfRow (h, 2));
+    EXPECT_EQ (window.flush().getBounds(), row2);
+
+    testing_helpers::moveTo (*h.editor, centreOfRow (h, 2) + juce::Point<int> (3, 1));
+    EXPECT_TRUE (window.flush().isEmpty());
+
+    testing_helpers::moveTo (*h.editor, centreOfRow (h, 3));
+    EXPECT_EQ (window.flush().getBounds(), row2.getUnion (row3));
+
+    leaveFooter (h);
+    EXPECT_EQ (window.flush().getBounds(), row3);
+
+    // With a key, each tick repaints the glow round its button and nothing else.
+    h.clickKey (7);
+    window.flush();
+    h.tick();
+    EXPECT_EQ (window.flush().getBounds(), h.editor->getLayout().keyButtons[7].expanded (16));
+}
