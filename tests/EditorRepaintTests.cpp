@@ -1,3 +1,4 @@
+#include "helpers/ComponentRendering.h"
 #include "helpers/EditorDriving.h"
 #include "helpers/ImageComparison.h"
 #include "helpers/ProcessorFeeding.h"
@@ -66,9 +67,14 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
         // shows as far more.
         const auto tolerance = scale == 1.5f ? 2 : 0;
 
+        // Keys and LISTEN go through their actions rather than clicks: a clicked button
+        // stays drawn pressed until a timer lets it go, which would make this depend on
+        // how busy the machine is.
+        const auto pressListen = [&] { h.editor->frequencyEntry.listenButton.onClick(); };
+
         const std::vector<std::pair<const char*, std::function<void()>>> steps {
             { "opened", [] {} },
-            { "key E", [&] { h.clickKey (4); } },
+            { "key E", [&] { h.editor->selectKey (4); } },
             { "typed 440", [&] { h.enter ("440"); } },
             { "a spectrum frame", [&] { deliverFrame (h, frameOf (0.4f)); } },
             { "the same frame again", [&] { deliverFrame (h, frameOf (0.4f)); } },
@@ -78,14 +84,14 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
             { "pointer gone", [&] { leaveFooter (h); } },
             { "listening to 261.6 Hz", [&]
                 {
-                    h.click (h.editor->frequencyEntry.listenButton);
+                    pressListen();
                     h.processor.detectedFrequency = 261.63;
                     h.processor.pitchConfidence = 0.8f;
                     h.tick();
                 } },
-            { "listening off", [&] { h.click (h.editor->frequencyEntry.listenButton); } },
-            { "key cleared", [&] { h.clickClear(); } },
-            { "key B with a text", [&] { h.clickKey (11); h.enter ("2.5k"); } },
+            { "listening off", [&] { pressListen(); } },
+            { "key cleared", [&] { h.editor->clearKey(); } },
+            { "key B with a text", [&] { h.editor->selectKey (11); h.enter ("2.5k"); } },
             { "resized", [&] { h.editor->setSize (1000, 959); h.tick(); } },
             { "size settled", [&] { h.tick (Background::ticksToSettle); } },
             { "no skin", [&] { h.editor->dropBackgroundImage(); h.tick(); } },
@@ -98,8 +104,18 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
             window.flush();
             const auto whole = window.paintAfresh();
 
-            EXPECT_LE (testing_helpers::largestDifference (window.getScreen(), whole), tolerance)
+            const auto difference = testing_helpers::largestDifference (window.getScreen(), whole);
+            EXPECT_LE (difference, tolerance)
                 << "stale: " << testing_helpers::areaOfDifference (window.getScreen(), whole).toString();
+
+            if (difference > tolerance)
+            {
+                const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                        .getParentDirectory().getChildFile ("editor-renders");
+                const auto stem = juce::String (name).replaceCharacter (' ', '-') + "@" + juce::String (scale);
+                testing_helpers::savePng (window.getScreen(), folder.getChildFile ("stale-screen-" + stem + ".png"));
+                testing_helpers::savePng (whole, folder.getChildFile ("stale-whole-" + stem + ".png"));
+            }
         }
     }
 }
@@ -151,7 +167,7 @@ TEST (EditorRepaints, ASteadyWindowRepaintsOnlyWhatChanges)
     EXPECT_EQ (window.flush().getBounds(), row3);
 
     // With a key, each tick repaints the glow round its button and nothing else.
-    h.clickKey (7);
+    h.editor->selectKey (7);
     window.flush();
     h.tick();
     EXPECT_EQ (window.flush().getBounds(), h.editor->getLayout().keyButtons[7].expanded (16));
