@@ -75,11 +75,17 @@ namespace
     void loadBlock (benchmark::State& state)
     {
         const auto block = makeBlock ((size_t) state.range (0));
+        auto loaded = false;
 
         for (auto _ : state)
-            benchmark::DoNotOptimize (StateBlock::read (block.getData(), (int) block.getSize()));
+        {
+            const auto contents = StateBlock::read (block.getData(), (int) block.getSize());
+            loaded = contents.has_value();
+            benchmark::DoNotOptimize (contents);
+        }
 
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) block.getSize());
+        state.counters["loaded"] = loaded ? 1.0 : 0.0;
     }
 
     void loadOrdinaryBlock (benchmark::State& state)
