@@ -437,28 +437,38 @@ namespace
         return DocumentScreen (reinterpret_cast<const unsigned char*> (text), numBytes).run();
     }
 
-    bool isWritable (juce::juce_wchar c) noexcept
+    /** The text with every broken UTF-8 sequence in it replaced by U+FFFD. A string can
+        hold one, from a paste decoded from broken bytes, and JUCE writes what it decodes
+        from it as a reference that no reader takes, to a lone surrogate for instance.
+    */
+    juce::String withBrokenSequencesReplaced (const juce::String& text)
     {
-        return c > 0 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
-    }
+        // The bytes as they are: JUCE's own byte count decodes them and can stop early.
+        const auto* raw = text.toRawUTF8();
+        const auto* bytes = reinterpret_cast<const unsigned char*> (raw);
+        const auto size = std::strlen (raw);
 
-    /** The text with every character that no reference can name replaced by U+FFFD. */
-    juce::String withWritableCharacters (const juce::String& text)
-    {
-        auto allWritable = true;
-
-        for (auto p = text.getCharPointer(); allWritable && ! p.isEmpty();)
-            allWritable = isWritable (p.getAndAdvance());
-
-        if (allWritable)
+        if (isValidUtf8 (bytes, size))
             return text;
 
-        juce::MemoryOutputStream out;
+        juce::MemoryOutputStream out (size);
 
-        for (auto q = text.getCharPointer(); ! q.isEmpty();)
+        for (size_t i = 0; i < size;)
         {
-            const auto c = q.getAndAdvance();
-            out.appendUTF8Char (isWritable (c) ? c : replacementCharacter);
+            const auto length = utf8SequenceLength (bytes + i, size - i);
+
+            if (length > 0)
+            {
+                out.write (bytes + i, length);
+                i += length;
+                continue;
+            }
+
+            // One replacement for the first byte and the continuation bytes that follow it.
+            out.appendUTF8Char (replacementCharacter);
+            const auto end = std::min (size, i + 4);
+
+            for (++i; i < end && isContinuationByte (bytes[i]); ++i) {}
         }
 
         return out.toUTF8();
@@ -470,7 +480,7 @@ void StateBlock::write (const Contents& contents, juce::MemoryBlock& destination
 {
     juce::XmlElement xml (tagName);
     xml.setAttribute ("selectedKey", contents.selectedKey);
-    xml.setAttribute ("lastFreqInput", withWritableCharacters (contents.lastFreqInput));
+    xml.setAttribute ("lastFreqInput", withBrokenSequencesReplaced (contents.lastFreqInput));
     juce::AudioProcessor::copyXmlToBinary (xml, destination);
 }
 

@@ -23,9 +23,9 @@
     length, and their key should survive. Everything else that is larger than such a
     block can be is refused.
 
-    Writing replaces every character that no XML reference can name (a lone UTF-16
-    surrogate, or a value beyond U+10FFFF) with U+FFFD, so every block written with a
-    text within the limit loads back unchanged.
+    Writing replaces every broken UTF-8 sequence in the text (a lone UTF-16 surrogate,
+    a value beyond U+10FFFF, a stray byte) with U+FFFD, so every block written loads
+    back, and one with a text within the limit loads back unchanged.
 */
 class StateBlock final
 {

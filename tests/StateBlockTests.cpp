@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -390,22 +391,29 @@ TEST (StateBlockReading, LeadingIntegersAreReadAsAtoiReadsThem)
 }
 
 //==============================================================================
-TEST (StateBlockWriting, CharactersNoReferenceCanNameAreReplaced)
+TEST (StateBlockWriting, BrokenSequencesAreSavedAsReplacementCharacters)
 {
-    // A paste decoded from broken UTF-8 leaves lone surrogates in a string.
-    const struct { const char* name; std::vector<juce::juce_wchar> text; std::vector<juce::juce_wchar> loaded; } cases[] = {
-        { "lone high surrogate", { '4', 0xd800, '0' }, { '4', 0xfffd, '0' } },
-        { "lone low surrogate at the end", { '4', '4', 0xdfff }, { '4', '4', 0xfffd } },
-        { "surrogate pair", { 0xd83c, 0xdfb5 }, { 0xfffd, 0xfffd } },
-        { "beyond Unicode", { 0x110000, 'k' }, { 0xfffd, 'k' } },
-        { "highest code point", { 0x10ffff }, { 0x10ffff } },
+    // A paste decoded from broken UTF-8 leaves such sequences in a string; JUCE would write
+    // what it reads from them as references no reader takes, or stop writing at them.
+    const auto bytes = [] (const char* text) { return juce::String::fromUTF8 (text, (int) std::strlen (text)); };
+
+    const struct { const char* name; juce::String text; std::vector<juce::juce_wchar> loaded; } cases[] = {
+        { "lone high surrogate", fromCodePoints ({ '4', 0xd800, '0' }), { '4', 0xfffd, '0' } },
+        { "lone low surrogate at the end", fromCodePoints ({ '4', '4', 0xdfff }), { '4', '4', 0xfffd } },
+        { "surrogate pair", fromCodePoints ({ 0xd83c, 0xdfb5 }), { 0xfffd, 0xfffd } },
+        { "beyond Unicode", fromCodePoints ({ 0x110000, 'k' }), { 0xfffd, 'k' } },
+        { "highest code point", fromCodePoints ({ 0x10ffff }), { 0x10ffff } },
+        { "stray continuation bytes", bytes ("4\x85\xa6" "0"), { '4', 0xfffd, '0' } },
+        { "a byte JUCE reads as the end", bytes ("4\x80" "0"), { '4', 0xfffd, '0' } },
+        { "sequence cut short", bytes ("4\xf0\x9f" "0"), { '4', 0xfffd, '0' } },
+        { "overlong sequence", bytes ("4\xc0\xaf"), { '4', 0xfffd } },
     };
 
     for (const auto& c : cases)
     {
         TonalithAudioProcessor source;
         source.selectedKey = 4;
-        source.lastFreqInput.set (fromCodePoints (c.text));
+        source.lastFreqInput.set (c.text);
 
         juce::MemoryBlock block;
         source.getStateInformation (block);
