@@ -51,6 +51,18 @@ namespace
         return loadInto (block.getData(), (int) block.getSize());
     }
 
+    /** The block that a processor holding this key and text saves. */
+    juce::MemoryBlock savedBy (int key, const juce::String& text)
+    {
+        TonalithAudioProcessor processor;
+        processor.selectedKey = key;
+        processor.lastFreqInput.set (text);
+
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
     std::string repeated (const std::string& piece, int times)
     {
         std::string result;
@@ -121,13 +133,7 @@ TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
 
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor processor;
-        processor.selectedKey = 9;
-        processor.lastFreqInput.set (c.text);
-
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-
+        const auto block = savedBy (9, c.text);
         const auto expectedText = declaration + "<QVRState selectedKey=\"9\" lastFreqInput=\"" + c.written + "\"/>";
         EXPECT_EQ (bytesOf (block), bytesOf (makeBlock (expectedText))) << c.written;
     }
@@ -135,12 +141,7 @@ TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
 
 TEST (StateBlockWriting, KeyNineWithTwoPointFiveKHasALengthOf87)
 {
-    TonalithAudioProcessor processor;
-    processor.selectedKey = 9;
-    processor.lastFreqInput.set ("2.5k");
-
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = savedBy (9, "2.5k");
 
     ASSERT_EQ (block.getSize(), 96u);
     EXPECT_EQ (bytesOf (block)[4], 87);
@@ -161,14 +162,7 @@ TEST (StateBlockReading, WrittenStatesComeBackUnchanged)
 
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor source;
-        source.selectedKey = c.key;
-        source.lastFreqInput.set (c.text);
-
-        juce::MemoryBlock block;
-        source.getStateInformation (block);
-
-        const auto loaded = load (block);
+        const auto loaded = load (savedBy (c.key, c.text));
         EXPECT_EQ (loaded.key, c.key);
         EXPECT_EQ (loaded.text, c.text);
     }
@@ -411,14 +405,7 @@ TEST (StateBlockWriting, BrokenSequencesAreSavedAsReplacementCharacters)
 
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor source;
-        source.selectedKey = 4;
-        source.lastFreqInput.set (c.text);
-
-        juce::MemoryBlock block;
-        source.getStateInformation (block);
-
-        const auto loaded = load (block);
+        const auto loaded = load (savedBy (4, c.text));
         EXPECT_EQ (loaded.key, 4) << c.name;
         EXPECT_EQ (loaded.text, fromCodePoints (c.loaded)) << c.name;
     }
