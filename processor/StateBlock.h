@@ -16,12 +16,13 @@
     of the text for a whole document. So a screen reads the text first, once and in
     time proportional to its size, and passes only a well-formed document of a size
     and shape that this class or a person editing its output could have made; the
-    parser then runs once, on a text that is never larger than a few kilobytes.
+    parser then runs once, on a text of at most 16 KB.
 
     A loaded frequency text is limited to maxFreqInputLength characters. A longer one
     is cut to that length rather than refused: older versions saved texts of any
-    length, and their key should survive. Everything else that is larger than such a
-    block can be is refused.
+    length, and their key should survive. Anything else beyond what such a block
+    holds (more than maxElements elements, more than 32 attributes, more than 16 KB
+    of XML besides the cut text) has the whole block refused.
 
     Writing replaces every broken UTF-8 sequence in the text (a lone UTF-16 surrogate,
     a value beyond U+10FFFF, a stray byte) with U+FFFD, so every block written loads
