@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -11,49 +12,61 @@ namespace
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
+    // A block this class writes has two attributes and, with a text at the length limit,
+    // under 3 KB of XML; these leave room for hand edits and keep the parser's work small.
+    constexpr int maxAttributes = 32;
+    constexpr size_t maxParsedBytes = 16 * 1024;
+
+    // No code point needs more digits, and JUCE's parser misreads longer hexadecimal references.
+    constexpr size_t maxReferenceDigits = 8;
+
+    constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+
     bool isContinuationByte (unsigned char byte) noexcept
     {
         return (byte & 0xc0) == 0x80;
     }
 
-    // Strict UTF-8: no truncated or overlong sequences, no surrogates, nothing above U+10FFFF.
+    /** The length of the UTF-8 sequence that starts the text, or 0 when it is not strict
+        UTF-8: truncated or overlong, a surrogate, or beyond U+10FFFF.
+    */
+    size_t utf8SequenceLength (const unsigned char* text, size_t available) noexcept
+    {
+        const auto lead = text[0];
+
+        if (lead < 0x80)
+            return 1;
+
+        size_t length = 0;
+        unsigned char secondMin = 0x80, secondMax = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)       { length = 2; }
+        else if (lead == 0xe0)                  { length = 3; secondMin = 0xa0; }
+        else if (lead == 0xed)                  { length = 3; secondMax = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)  { length = 3; }
+        else if (lead == 0xf0)                  { length = 4; secondMin = 0x90; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  { length = 4; }
+        else if (lead == 0xf4)                  { length = 4; secondMax = 0x8f; }
+        else                                    { return 0; }
+
+        if (available < length || text[1] < secondMin || text[1] > secondMax)
+            return 0;
+
+        for (size_t k = 2; k < length; ++k)
+            if (! isContinuationByte (text[k]))
+                return 0;
+
+        return length;
+    }
+
     bool isValidUtf8 (const unsigned char* text, size_t numBytes) noexcept
     {
-        size_t i = 0;
-
-        while (i < numBytes)
+        for (size_t i = 0; i < numBytes;)
         {
-            const auto lead = text[i];
+            const auto length = utf8SequenceLength (text + i, numBytes - i);
 
-            if (lead < 0x80)
-            {
-                ++i;
-                continue;
-            }
-
-            size_t length = 0;
-            unsigned char secondMin = 0x80, secondMax = 0xbf;
-
-            if (lead >= 0xc2 && lead <= 0xdf)       { length = 2; }
-            else if (lead == 0xe0)                  { length = 3; secondMin = 0xa0; }
-            else if (lead == 0xed)                  { length = 3; secondMax = 0x9f; }
-            else if (lead >= 0xe1 && lead <= 0xef)  { length = 3; }
-            else if (lead == 0xf0)                  { length = 4; secondMin = 0x90; }
-            else if (lead >= 0xf1 && lead <= 0xf3)  { length = 4; }
-            else if (lead == 0xf4)                  { length = 4; secondMax = 0x8f; }
-            else                                    { return false; }
-
-            if (numBytes - i < length)
+            if (length == 0)
                 return false;
-
-            const auto second = text[i + 1];
-
-            if (second < secondMin || second > secondMax)
-                return false;
-
-            for (size_t k = 2; k < length; ++k)
-                if (! isContinuationByte (text[i + k]))
-                    return false;
 
             i += length;
         }
@@ -61,28 +74,43 @@ namespace
         return true;
     }
 
-    bool isNameStart (unsigned char c) noexcept
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-    }
-
     bool isXmlSpace (unsigned char c) noexcept
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
+    // Names are kept to ASCII: JUCE classifies other characters by the C library's locale.
+    bool isNameStart (unsigned char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+
+    bool isNameCharacter (unsigned char c) noexcept
+    {
+        return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    /** True when text starts with word, a lower-case ASCII word, in any case. */
     bool startsWithIgnoringCase (const unsigned char* text, size_t available, const char* word) noexcept
     {
         for (size_t i = 0; word[i] != 0; ++i)
-            if (i >= available || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) text[i]) != (juce::juce_wchar) word[i])
+        {
+            if (i >= available)
                 return false;
+
+            const auto c = text[i];
+
+            if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != (unsigned char) word[i])
+                return false;
+        }
 
         return true;
     }
 
     /** The length of the well-formed reference that starts at this ampersand, or 0: one of
-        the five predefined entities, or a decimal or hexadecimal character reference to a
-        code point other than 0, a surrogate, or one beyond U+10FFFF.
+        the five predefined entities (in any case, as JUCE reads them), or a decimal or
+        hexadecimal character reference to a code point other than 0, a surrogate, or one
+        beyond U+10FFFF.
     */
     size_t referenceLength (const unsigned char* text, size_t available) noexcept
     {
@@ -94,7 +122,8 @@ namespace
             return 0;
 
         const auto hex = text[2] == 'x' || text[2] == 'X';
-        size_t i = hex ? 3 : 2;
+        const size_t firstDigit = hex ? 3 : 2;
+        size_t i = firstDigit;
         juce::uint32 codePoint = 0;
 
         for (; i < available && text[i] != ';'; ++i)
@@ -102,7 +131,7 @@ namespace
             const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[i])
                                    : (text[i] >= '0' && text[i] <= '9' ? (int) (text[i] - '0') : -1);
 
-            if (digit < 0)
+            if (digit < 0 || i - firstDigit >= maxReferenceDigits)
                 return 0;
 
             codePoint = codePoint * (hex ? 16u : 10u) + (juce::uint32) digit;
@@ -111,12 +140,338 @@ namespace
                 return 0;
         }
 
-        const auto digits = i - (hex ? 3 : 2);
-
-        if (i >= available || digits == 0 || codePoint == 0 || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+        if (i >= available || i == firstDigit || codePoint == 0 || (codePoint >= 0xd800 && codePoint <= 0xdfff))
             return 0;
 
         return i + 1;
+    }
+
+    /** The bytes that the character starting the text takes in a value or between tags:
+        a reference or a UTF-8 sequence; 0 for a less-than sign, a broken reference or
+        anything that is not strict UTF-8.
+    */
+    size_t characterLength (const unsigned char* text, size_t available) noexcept
+    {
+        switch (text[0])
+        {
+            case '&':  return referenceLength (text, available);
+            case '<':  return 0;
+            default:   return utf8SequenceLength (text, available);
+        }
+    }
+
+    /** A run of bytes in a text. */
+    struct Span
+    {
+        size_t start = 0, length = 0;
+    };
+
+    //==============================================================================
+    /**
+        Reads an XML text once, the way JUCE's parser would read it, and refuses every
+        text that is not a well-formed document within the limits above.
+
+        It knows the elements JUCE would open: a text passes only when every '<' begins
+        an end tag or an element name, so the elements counted are exactly the ones the
+        parser recurses into. Every byte it passes is strict UTF-8, since the parser runs
+        past the end of broken sequences. The root's lastFreqInput value is measured in
+        characters and, when it is longer than the limit, the part beyond it is reported,
+        to be left out of what the parser sees.
+    */
+    class DocumentScreen final
+    {
+    public:
+        explicit DocumentScreen (const unsigned char* textToScreen, size_t numBytes) noexcept
+            : text (textToScreen), size (numBytes), leftOut { numBytes, 0 }
+        {
+        }
+
+        /** The bytes to leave out (none when the length is 0), or nothing when the text
+            is refused.
+        */
+        std::optional<Span> run() noexcept
+        {
+            skipSpace();
+
+            // The declaration, or another processing instruction, may only come first.
+            if (startsWith ("<?") && ! skipPastEndOfInstruction())
+                return {};
+
+            skipSpace();
+
+            if (! readStartTag())
+                return {};
+
+            while (depth > 0)
+                if (! readContent())
+                    return {};
+
+            skipSpace();
+
+            if (pos != size || ! isWithinBudget())
+                return {};
+
+            return leftOut;
+        }
+
+    private:
+        //==============================================================================
+        bool startsWith (const char* prefix) const noexcept
+        {
+            const auto length = std::strlen (prefix);
+            return size - pos >= length && std::memcmp (text + pos, prefix, length) == 0;
+        }
+
+        bool isAt (unsigned char c) const noexcept
+        {
+            return pos < size && text[pos] == c;
+        }
+
+        /** Skips white space and says whether there was any. */
+        bool skipSpace() noexcept
+        {
+            const auto start = pos;
+
+            while (pos < size && isXmlSpace (text[pos]))
+                ++pos;
+
+            return pos != start;
+        }
+
+        bool skipPastEndOfInstruction() noexcept
+        {
+            static constexpr unsigned char close[] = { '?', '>' };
+            const auto* end = std::search (text + pos + 2, text + size, std::begin (close), std::end (close));
+
+            if (end == text + size || ! isValidUtf8 (text + pos, (size_t) (end - text) - pos))
+                return false;
+
+            pos = (size_t) (end - text) + 2;
+            return isWithinBudget();
+        }
+
+        /** The parser's input so far is small enough. */
+        bool isWithinBudget() const noexcept
+        {
+            return pos - leftOut.length <= maxParsedBytes;
+        }
+
+        Span readName() noexcept
+        {
+            const auto start = pos;
+
+            while (pos < size && isNameCharacter (text[pos]))
+                ++pos;
+
+            return { start, pos - start };
+        }
+
+        bool isSameName (Span a, Span b) const noexcept
+        {
+            return a.length == b.length && std::memcmp (text + a.start, text + b.start, a.length) == 0;
+        }
+
+        bool isNamed (Span name, const char* expected) const noexcept
+        {
+            return name.length == std::strlen (expected) && std::memcmp (text + name.start, expected, name.length) == 0;
+        }
+
+        //==============================================================================
+        bool readStartTag() noexcept
+        {
+            if (! (isAt ('<') && pos + 1 < size && isNameStart (text[pos + 1])) || ++elements > StateBlock::maxElements)
+                return false;
+
+            ++pos;
+            const auto name = readName();
+            const auto firstAttribute = attributes;
+
+            for (;;)
+            {
+                const auto spaced = skipSpace();
+
+                if (startsWith ("/>"))
+                {
+                    pos += 2;
+                    return isWithinBudget();
+                }
+
+                if (isAt ('>'))
+                {
+                    ++pos;
+                    openElements[(size_t) depth++] = name;
+                    return isWithinBudget();
+                }
+
+                if (! spaced || pos >= size || ! isNameStart (text[pos]) || attributes == maxAttributes)
+                    return false;
+
+                const auto attributeName = readName();
+
+                for (auto i = firstAttribute; i < attributes; ++i)
+                    if (isSameName (attributeNames[(size_t) i], attributeName))
+                        return false;
+
+                attributeNames[(size_t) attributes++] = attributeName;
+                skipSpace();
+
+                if (! isAt ('='))
+                    return false;
+
+                ++pos;
+                skipSpace();
+
+                if (! readValue (depth == 0 && isNamed (attributeName, "lastFreqInput")))
+                    return false;
+            }
+        }
+
+        bool readValue (bool isFreqInput) noexcept
+        {
+            if (! (isAt ('"') || isAt ('\'')))
+                return false;
+
+            const auto quote = text[pos++];
+
+            for (int characters = 0; pos < size && text[pos] != quote; ++characters)
+            {
+                if (isFreqInput && characters == StateBlock::maxFreqInputLength)
+                    return skipRestOfFreqInput (quote);
+
+                if (! skipCharacter())
+                    return false;
+            }
+
+            return closeValue();
+        }
+
+        /** Checks the rest of an over-long frequency text and leaves it out. Old blocks can
+            hold megabytes of it, so plain ASCII takes the shortest path.
+        */
+        bool skipRestOfFreqInput (unsigned char quote) noexcept
+        {
+            const auto start = pos;
+
+            while (pos < size && text[pos] != quote)
+            {
+                const auto c = text[pos];
+
+                if (c < 0x80 && c != '&' && c != '<')
+                {
+                    ++pos;
+                    continue;
+                }
+
+                const auto length = characterLength (text + pos, size - pos);
+
+                if (length == 0)
+                    return false;
+
+                pos += length;
+            }
+
+            leftOut = { start, pos - start };
+            return closeValue();
+        }
+
+        bool skipCharacter() noexcept
+        {
+            const auto length = characterLength (text + pos, size - pos);
+            pos += length;
+            return length != 0 && isWithinBudget();
+        }
+
+        bool closeValue() noexcept
+        {
+            if (pos >= size)
+                return false;
+
+            ++pos;
+            return isWithinBudget();
+        }
+
+        /** Text up to the next tag, then that tag. */
+        bool readContent() noexcept
+        {
+            while (pos < size && text[pos] != '<')
+                if (! skipCharacter())
+                    return false;
+
+            if (startsWith ("</"))
+                return readEndTag();
+
+            return readStartTag();
+        }
+
+        bool readEndTag() noexcept
+        {
+            pos += 2;
+
+            if (! isSameName (readName(), openElements[(size_t) depth - 1]))
+                return false;
+
+            skipSpace();
+
+            if (! isAt ('>'))
+                return false;
+
+            ++pos;
+            --depth;
+            return isWithinBudget();
+        }
+
+        //==============================================================================
+        const unsigned char* const text;
+        const size_t size;
+        size_t pos = 0;
+        Span leftOut;
+        int elements = 0, depth = 0, attributes = 0;
+        std::array<Span, StateBlock::maxElements> openElements;
+        std::array<Span, maxAttributes> attributeNames;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentScreen)
+    };
+
+    std::optional<Span> screen (const char* text, size_t numBytes) noexcept
+    {
+        return DocumentScreen (reinterpret_cast<const unsigned char*> (text), numBytes).run();
+    }
+
+    /** The text with every broken UTF-8 sequence in it replaced by U+FFFD. A string can
+        hold one, from a paste decoded from broken bytes, and JUCE writes what it decodes
+        from it as a reference that no reader takes, to a lone surrogate for instance.
+    */
+    juce::String withBrokenSequencesReplaced (const juce::String& text)
+    {
+        // The bytes as they are: JUCE's own byte count decodes them and can stop early.
+        const auto* raw = text.toRawUTF8();
+        const auto* bytes = reinterpret_cast<const unsigned char*> (raw);
+        const auto size = std::strlen (raw);
+
+        if (isValidUtf8 (bytes, size))
+            return text;
+
+        juce::MemoryOutputStream out (size);
+
+        for (size_t i = 0; i < size;)
+        {
+            const auto length = utf8SequenceLength (bytes + i, size - i);
+
+            if (length > 0)
+            {
+                out.write (bytes + i, length);
+                i += length;
+                continue;
+            }
+
+            // One replacement for the first byte and the continuation bytes that follow it.
+            out.appendUTF8Char (replacementCharacter);
+            const auto end = std::min (size, i + 4);
+
+            for (++i; i < end && isContinuationByte (bytes[i]); ++i) {}
+        }
+
+        return out.toUTF8();
     }
 }
 
@@ -125,7 +480,7 @@ void StateBlock::write (const Contents& contents, juce::MemoryBlock& destination
 {
     juce::XmlElement xml (tagName);
     xml.setAttribute ("selectedKey", contents.selectedKey);
-    xml.setAttribute ("lastFreqInput", contents.lastFreqInput);
+    xml.setAttribute ("lastFreqInput", withBrokenSequencesReplaced (contents.lastFreqInput));
     juce::AudioProcessor::copyXmlToBinary (xml, destination);
 }
 
@@ -146,15 +501,17 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
 
     const auto* text = bytes + 8;
     const auto available = (size_t) juce::jmin (declaredLength, sizeInBytes - 8);
-    size_t length = 0;
+    const auto* zero = static_cast<const char*> (std::memchr (text, 0, available));
+    const auto length = zero != nullptr ? (size_t) (zero - text) : available;
 
-    while (length < available && text[length] != 0)
-        ++length;
+    const auto leftOut = screen (text, length);
 
-    if (! isSafeToParse (text, length))
+    if (! leftOut.has_value())
         return std::nullopt;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    const auto end = leftOut->start + leftOut->length;
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) leftOut->start)
+                                     + juce::String::fromUTF8 (text + end, (int) (length - end)));
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tagName))
         return std::nullopt;
@@ -175,62 +532,7 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
 //==============================================================================
 bool StateBlock::isSafeToParse (const char* text, size_t numBytes) noexcept
 {
-    const auto* chars = reinterpret_cast<const unsigned char*> (text);
-
-    if (! isValidUtf8 (chars, numBytes))
-        return false;
-
-    size_t i = 0;
-
-    while (i < numBytes && isXmlSpace (chars[i]))
-        ++i;
-
-    const auto declarationStart = i;
-    int elements = 0;
-
-    for (; i < numBytes; ++i)
-    {
-        if (chars[i] == '&')
-        {
-            // JUCE's parser runs past the end of the text on a broken reference.
-            const auto length = referenceLength (chars + i, numBytes - i);
-
-            if (length == 0)
-                return false;
-
-            i += length - 1;
-            continue;
-        }
-
-        if (chars[i] != '<' || i + 1 >= numBytes)
-            continue;
-
-        const auto next = chars[i + 1];
-
-        if (next == '?')
-        {
-            // Only the XML declaration may stand at the very start.
-            if (i != declarationStart)
-                return false;
-
-            static constexpr unsigned char close[] = { '?', '>' };
-            const auto* end = std::search (chars + i + 2, chars + numBytes, std::begin (close), std::end (close));
-
-            if (end == chars + numBytes)
-                return false;
-
-            i = (size_t) (end - chars) + 1;
-            continue;
-        }
-
-        if (next == '!')
-            return false;
-
-        if (isNameStart (next) && ++elements > maxElements)
-            return false;
-    }
-
-    return true;
+    return screen (text, numBytes).has_value();
 }
 
 int StateBlock::parseLeadingInteger (const juce::String& text) noexcept

@@ -10,10 +10,23 @@
     as one QVRState element inside JUCE's binary XML container.
 
     Blocks come from project files that anyone can edit, so reading never trusts
-    them: the text is screened before JUCE's XML parser sees it, because that
-    parser can loop forever, recurse without bound, and read past the end of
-    malformed UTF-8 or of a broken character reference. Every block this class
-    writes passes the screen unchanged.
+    them. JUCE's XML parser recurses once per element, copies a value again for
+    every reference in it, keeps every attribute name in a global pool, reads past
+    the end of broken UTF-8 or references, and takes a start tag cut off by the end
+    of the text for a whole document. So a screen reads the text first, once and in
+    time proportional to its size, and passes only a well-formed document of a size
+    and shape that this class or a person editing its output could have made; the
+    parser then runs once, on a text of at most 16 KB.
+
+    A loaded frequency text is limited to maxFreqInputLength characters. A longer one
+    is cut to that length rather than refused: older versions saved texts of any
+    length, and their key should survive. Anything else beyond what such a block
+    holds (more than maxElements elements, more than 32 attributes, more than 16 KB
+    of XML besides the cut text) has the whole block refused.
+
+    Writing replaces every broken UTF-8 sequence in the text (a lone UTF-16 surrogate,
+    a value beyond U+10FFFF, a stray byte) with U+FFFD, so every block written loads
+    back, and one with a text within the limit loads back unchanged.
 */
 class StateBlock final
 {
@@ -30,14 +43,15 @@ public:
 
     /** The values of a valid block, or nothing when the block is malformed, is not a
         QVRState block, or holds text that is unsafe to parse. A key outside -1..11
-        is read as -1 (no key).
+        is read as -1 (no key); a text longer than maxFreqInputLength is cut.
     */
     static std::optional<Contents> read (const void* data, int sizeInBytes);
 
-    /** True when the XML text holds only what JUCE's parser handles safely: valid UTF-8,
-        no processing instruction other than a leading XML declaration, no markup
-        declarations, comments or CDATA, only well-formed entity and character references,
-        and only a few elements.
+    /** True when read would hand this XML text to JUCE's parser (with an over-long
+        frequency text cut): valid UTF-8 holding one well-formed element, optionally
+        after an XML declaration, with at most maxElements elements, only the five
+        predefined entities and character references to real characters, and no
+        comments, CDATA, markup declarations or other processing instructions.
     */
     static bool isSafeToParse (const char* text, size_t numBytes) noexcept;
 
@@ -48,6 +62,11 @@ public:
 
     static constexpr const char* tagName = "QVRState";
     static constexpr int maxElements = 32;
+
+    /** The longest frequency text that is kept, in characters; far more than any
+        frequency needs. The editor's frequency box takes no more either.
+    */
+    static constexpr int maxFreqInputLength = 256;
 
 private:
     StateBlock() = delete;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
+
 namespace
 {
     std::vector<unsigned char> bytesOf (const juce::MemoryBlock& block)
@@ -46,6 +50,54 @@ namespace
     {
         return loadInto (block.getData(), (int) block.getSize());
     }
+
+    /** The block that a processor holding this key and text saves. */
+    juce::MemoryBlock savedBy (int key, const juce::String& text)
+    {
+        TonalithAudioProcessor processor;
+        processor.selectedKey = key;
+        processor.lastFreqInput.set (text);
+
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    std::string repeated (const std::string& piece, int times)
+    {
+        std::string result;
+        result.reserve (piece.size() * (size_t) times);
+
+        for (int i = 0; i < times; ++i)
+            result += piece;
+
+        return result;
+    }
+
+    juce::String fromCodePoints (std::vector<juce::juce_wchar> codePoints)
+    {
+        codePoints.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (codePoints.data())));
+    }
+
+    /** Runs a function on a thread with the 1 MB stack that some hosts give the thread
+        that loads a project.
+    */
+    void runOnSmallStack (std::function<void()> function)
+    {
+        struct SmallStackThread final : public juce::Thread
+        {
+            explicit SmallStackThread (std::function<void()> f) : juce::Thread ("small stack", 1 << 20), function (std::move (f)) {}
+            void run() override { function(); }
+            std::function<void()> function;
+        };
+
+        SmallStackThread thread (std::move (function));
+        ASSERT_TRUE (thread.startThread());
+        thread.waitForThreadToExit (-1);
+    }
+
+    const auto maxLength = StateBlock::maxFreqInputLength;
 }
 
 //==============================================================================
@@ -81,13 +133,7 @@ TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
 
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor processor;
-        processor.selectedKey = 9;
-        processor.lastFreqInput.set (c.text);
-
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-
+        const auto block = savedBy (9, c.text);
         const auto expectedText = declaration + "<QVRState selectedKey=\"9\" lastFreqInput=\"" + c.written + "\"/>";
         EXPECT_EQ (bytesOf (block), bytesOf (makeBlock (expectedText))) << c.written;
     }
@@ -95,12 +141,7 @@ TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
 
 TEST (StateBlockWriting, KeyNineWithTwoPointFiveKHasALengthOf87)
 {
-    TonalithAudioProcessor processor;
-    processor.selectedKey = 9;
-    processor.lastFreqInput.set ("2.5k");
-
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = savedBy (9, "2.5k");
 
     ASSERT_EQ (block.getSize(), 96u);
     EXPECT_EQ (bytesOf (block)[4], 87);
@@ -115,19 +156,13 @@ TEST (StateBlockReading, WrittenStatesComeBackUnchanged)
         { 9, "2.5k" },
         { 11, "a\"b&c<d>e ^`\t" },
         { 6, juce::String::fromUTF8 ("\xe2\x99\xaf 440 Hz \xf0\x9f\x8e\xb5 caf\xc3\xa9") },
-        { 3, juce::String::repeatedString ("29834 ", 2000) },
+        { 3, juce::String::repeatedString ("29834 ", 2000).substring (0, maxLength) },
+        { 8, juce::String::repeatedString (juce::String::fromUTF8 ("&\"<>\xc3\xa9\xf0\x9f\x8e\xb5\x01"), maxLength).substring (0, maxLength) },
     };
 
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor source;
-        source.selectedKey = c.key;
-        source.lastFreqInput.set (c.text);
-
-        juce::MemoryBlock block;
-        source.getStateInformation (block);
-
-        const auto loaded = load (block);
+        const auto loaded = load (savedBy (c.key, c.text));
         EXPECT_EQ (loaded.key, c.key);
         EXPECT_EQ (loaded.text, c.text);
     }
@@ -200,6 +235,26 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "reference to a surrogate", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
         { "bare ampersand", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
         { "document type", makeBlock (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
+        // JUCE's parser takes a start tag cut off by the end of the text for a whole document.
+        { "start tag cut off", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315")") },
+        { "start tag cut off after the name", makeBlock (declaration + "<QVRState") },
+        { "start tag cut off inside its end", makeBlock (declaration + R"(<QVRState selectedKey="5"/)") },
+        { "length field that cuts the start tag", makeBlock (valid, (juce::int32) valid.size() - 2) },
+        { "unclosed element", makeBlock (declaration + R"(<QVRState selectedKey="5">)") },
+        { "unclosed child", makeBlock (declaration + R"(<QVRState selectedKey="5"><a></QVRState>)") },
+        { "end tag of another element", makeBlock (declaration + R"(<QVRState selectedKey="5"><a></b></QVRState>)") },
+        { "text after the element", makeBlock (valid + "garbage") },
+        { "second element after the first", makeBlock (valid + "<QVRState/>") },
+        { "text before the element", makeBlock (declaration + "x" + R"(<QVRState selectedKey="5"/>)") },
+        { "only a declaration", makeBlock (declaration) },
+        // ... and drops every attribute from the one that is not quoted on.
+        { "value without quotes", makeBlock (declaration + R"(<QVRState lastFreqInput="315" selectedKey=5/>)") },
+        { "attributes without space between them", makeBlock (declaration + R"(<QVRState selectedKey="5"lastFreqInput="315"/>)") },
+        { "attribute given twice", makeBlock (declaration + R"(<QVRState selectedKey="5" selectedKey="6"/>)") },
+        { "less-than sign in a value", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="<a>"/>)") },
+        { "space before the tag name", makeBlock (declaration + R"(< QVRState selectedKey="5"/>)") },
+        // ... and misreads a hexadecimal reference with more than eight digits.
+        { "long hexadecimal reference", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x000000041;"/>)") },
     };
 
     for (const auto& c : cases)
@@ -215,19 +270,98 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
 
 TEST (StateBlockReading, DeepNestingIsRefusedRatherThanRecursedInto)
 {
-    std::string nested;
+    // JUCE's parser opens an element at every '<' that starts no end tag, whatever follows.
+    const struct { const char* tag; int depth; } cases[] = {
+        { "<a>", 200000 }, { "<1>", 30000 }, { "< a>", 30000 }, { "<-a>", 30000 }, { "<.a>", 30000 },
+        { "<\xc3\xa9>", 30000 }, { "<1>", 4000 },
+    };
 
-    for (int i = 0; i < 200000; ++i)
-        nested += "<a>";
+    for (const auto& c : cases)
+    {
+        const auto block = makeBlock (declaration + "<QVRState selectedKey=\"5\">" + repeated (c.tag, c.depth));
+        auto accepted = true;
+        runOnSmallStack ([&] { accepted = StateBlock::read (block.getData(), (int) block.getSize()).has_value(); });
+        EXPECT_FALSE (accepted) << c.tag << " x " << c.depth;
+    }
+}
 
-    const auto loaded = load (makeBlock (declaration + "<QVRState selectedKey=\"5\">" + nested));
-    EXPECT_EQ (loaded.key, 2);
+TEST (StateBlockReading, ChildElementsLoadUpToTheLimit)
+{
+    const auto nested = [] (int depth)
+    {
+        return makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315">)" + repeated ("<a>", depth - 1)
+                          + "text &amp; more" + repeated ("</a>", depth - 1) + "</QVRState>");
+    };
+
+    const struct { const char* name; juce::MemoryBlock block; int key; } cases[] = {
+        { "children, text and end tags", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"> <a x='1'><b/></a >text</QVRState >)"), 5 },
+        { "nested to the limit", nested (StateBlock::maxElements), 5 },
+        { "nested beyond the limit", nested (StateBlock::maxElements + 1), 2 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (load (c.block).key, c.key) << c.name;
+}
+
+TEST (StateBlockReading, OverLongTextsAreCutAndTheKeyKept)
+{
+    const auto written = [] (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        StateBlock::write ({ 7, text }, block);
+        return block;
+    };
+
+    const auto eAcute = juce::String::fromUTF8 ("\xc3\xa9");
+    const auto note = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5");
+
+    const struct { const char* name; juce::MemoryBlock block; juce::String text; } cases[] = {
+        { "one character over", written (juce::String::repeatedString ("4", maxLength + 1)), juce::String::repeatedString ("4", maxLength) },
+        { "references", written (juce::String::repeatedString (eAcute + "&", 300)), juce::String::repeatedString (eAcute + "&", maxLength / 2) },
+        { "a million ampersands the plug-in saved", written (juce::String::repeatedString ("&", 1000000)), juce::String::repeatedString ("&", maxLength) },
+        { "raw UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"7\" lastFreqInput='" + repeated ("\xf0\x9f\x8e\xb5", 1000) + "'/>"),
+          juce::String::repeatedString (note, maxLength) },
+        { "a million references by hand", makeBlock (declaration + R"(<QVRState selectedKey="7" lastFreqInput=")" + repeated ("&amp;", 1000000) + "\"/>"),
+          juce::String::repeatedString ("&", maxLength) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (c.block);
+        EXPECT_EQ (loaded.key, 7) << c.name;
+        EXPECT_EQ (loaded.text, c.text) << c.name;
+    }
+}
+
+TEST (StateBlockReading, BlocksNoVersionCouldWriteAreRefusedWhole)
+{
+    std::string attributes;
+
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + std::to_string (i) + "=\"\"";
+
+    const auto element = R"(<QVRState selectedKey="5" lastFreqInput="315")";
+
+    const struct { const char* name; juce::MemoryBlock block; } cases[] = {
+        { "many distinct attribute names", makeBlock (declaration + element + attributes + "/>") },
+        { "a million references in another attribute", makeBlock (declaration + element + " note=\"" + repeated ("&amp;", 1000000) + "\"/>") },
+        { "a long key", makeBlock (declaration + R"(<QVRState selectedKey=")" + std::string (100000, '0') + "5\"/>") },
+        { "long text between the tags", makeBlock (declaration + element + ">" + std::string (100000, 'x') + "</QVRState>") },
+        { "a long text in a child", makeBlock (declaration + element + "><a lastFreqInput=\"" + std::string (100000, 'x') + "\"/></QVRState>") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (c.block);
+        EXPECT_EQ (loaded.key, 2) << c.name;
+        EXPECT_EQ (loaded.text, "keep") << c.name;
+    }
 }
 
 TEST (StateBlockReading, TheScreenPassesWhatTheSystemWrites)
 {
     const juce::String texts[] = { "", "440", "a\"b&c<d>e'", "\x01\x1f\x7f ^`", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5\xef\xbf\xbd"),
-                                   juce::String::repeatedString ("<&", 500) };
+                                   juce::String::repeatedString ("<&", 500), fromCodePoints ({ '4', 0xd800, '0' }) };
 
     for (const auto& text : texts)
     {
@@ -248,4 +382,72 @@ TEST (StateBlockReading, LeadingIntegersAreReadAsAtoiReadsThem)
 
     for (const auto& c : cases)
         EXPECT_EQ (StateBlock::parseLeadingInteger (c.text), c.value) << c.text;
+}
+
+//==============================================================================
+TEST (StateBlockWriting, BrokenSequencesAreSavedAsReplacementCharacters)
+{
+    // A paste decoded from broken UTF-8 leaves such sequences in a string; JUCE would write
+    // what it reads from them as references no reader takes, or stop writing at them.
+    const auto bytes = [] (const char* text) { return juce::String::fromUTF8 (text, (int) std::strlen (text)); };
+
+    const struct { const char* name; juce::String text; std::vector<juce::juce_wchar> loaded; } cases[] = {
+        { "lone high surrogate", fromCodePoints ({ '4', 0xd800, '0' }), { '4', 0xfffd, '0' } },
+        { "lone low surrogate at the end", fromCodePoints ({ '4', '4', 0xdfff }), { '4', '4', 0xfffd } },
+        { "surrogate pair", fromCodePoints ({ 0xd83c, 0xdfb5 }), { 0xfffd, 0xfffd } },
+        { "beyond Unicode", fromCodePoints ({ 0x110000, 'k' }), { 0xfffd, 'k' } },
+        { "highest code point", fromCodePoints ({ 0x10ffff }), { 0x10ffff } },
+        { "stray continuation bytes", bytes ("4\x85\xa6" "0"), { '4', 0xfffd, '0' } },
+        { "a byte JUCE reads as the end", bytes ("4\x80" "0"), { '4', 0xfffd, '0' } },
+        { "sequence cut short", bytes ("4\xf0\x9f" "0"), { '4', 0xfffd, '0' } },
+        { "overlong sequence", bytes ("4\xc0\xaf"), { '4', 0xfffd } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (savedBy (4, c.text));
+        EXPECT_EQ (loaded.key, 4) << c.name;
+        EXPECT_EQ (loaded.text, fromCodePoints (c.loaded)) << c.name;
+    }
+}
+
+TEST (StateBlockWriting, RandomTextsWithinTheLimitLoadBack)
+{
+    juce::Random random (20260);
+
+    // Mostly the characters the escaping treats specially, and every kind of code point.
+    const auto randomCharacter = [&random]() -> juce::juce_wchar
+    {
+        static const juce::juce_wchar special[] = { '"', '&', '<', '>', '\'', '^', '`', '\t', '\n', '\r', 1, 0x7f, 0x80, 0xfffd, 0xfffe, 0xffff };
+
+        switch (random.nextInt (5))
+        {
+            case 0:  return special[random.nextInt ((int) std::size (special))];
+            case 1:  return 0x20 + random.nextInt (0x5f);
+            case 2:  return 0xd800 + random.nextInt (0x800);
+            case 3:  return 1 + random.nextInt (0xffff);
+            default: return 0x10000 + random.nextInt (0x100000);
+        }
+    };
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::vector<juce::juce_wchar> text, expected;
+
+        for (int n = random.nextInt (maxLength + 1); --n >= 0;)
+        {
+            const auto c = randomCharacter();
+            text.push_back (c);
+            expected.push_back (c >= 0xd800 && c <= 0xdfff ? 0xfffd : c);
+        }
+
+        const auto key = random.nextInt (13) - 1;
+        juce::MemoryBlock block;
+        StateBlock::write ({ key, fromCodePoints (text) }, block);
+        const auto loaded = StateBlock::read (block.getData(), (int) block.getSize());
+
+        ASSERT_TRUE (loaded.has_value()) << i;
+        EXPECT_EQ (loaded->selectedKey, key) << i;
+        EXPECT_EQ (loaded->lastFreqInput, fromCodePoints (expected)) << i;
+    }
 }
