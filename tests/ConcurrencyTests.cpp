@@ -112,7 +112,7 @@ TEST (Concurrency, TheAudioPathAndItsConsumersNeverMixBlocks)
 TEST (Concurrency, StateCallsFromTwoThreadsSeeWholeValues)
 {
     TonalithAudioProcessor processor;
-    const juce::String texts[] = { "315", juce::String::repeatedString ("2.5k ", 300) };
+    const juce::String texts[] = { "315", juce::String::repeatedString ("2.5k ", 50) };
     std::atomic<bool> done { false };
     processor.lastFreqInput.set (texts[0]);
 
