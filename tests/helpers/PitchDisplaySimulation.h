@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/PitchTracker.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace testing_helpers
@@ -33,6 +35,23 @@ namespace testing_helpers
             if (frequency > 0.0 && confidence > 0.0f
                 && (box <= 0.0 || std::abs (frequency - box) > std::max (0.01 * box, 0.5)))
                 box = std::round (frequency * 10.0) / 10.0;
+
+            return box;
+        };
+    }
+
+    /** The box with a tracker: every detection goes to the tracker, and the box is
+        rewritten whenever the tracker's frequency, with one decimal, differs from it.
+    */
+    inline DisplayRule makeTrackerRule()
+    {
+        return [tracker = std::make_shared<PitchTracker>(), box = 0.0] (bool detected, double frequency, float confidence) mutable
+        {
+            if (detected)
+                tracker->addDetection (frequency, confidence);
+
+            if (const auto shown = tracker->getFrequency())
+                box = std::round (*shown * 10.0) / 10.0;
 
             return box;
         };

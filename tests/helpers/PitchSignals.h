@@ -17,6 +17,12 @@ namespace testing_helpers
             return 1200.0 * std::log2 (frequency / reference);
         }
 
+        /** The frequency of a MIDI note number, fractions in semitones. */
+        inline double noteFrequency (double note)
+        {
+            return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+        }
+
         /** A sung vowel "ah": the first 30 harmonics under three formants (700, 1200 and
             2600 Hz), the pitch given per sample in hertz by pitchAt, scaled so that its
             peak is the given level in dBFS.

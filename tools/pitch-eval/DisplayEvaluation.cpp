@@ -14,14 +14,10 @@ namespace
     using namespace testing_helpers;
     using namespace testing_helpers::display_measures;
     using pitch_signals::makeVowel;
+    using pitch_signals::noteFrequency;
 
     constexpr double rate = 44100.0;
     constexpr double voicePeak = -12.0;
-
-    double noteFrequency (double note)
-    {
-        return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
-    }
 
     double median (std::vector<double> values)
     {
@@ -66,6 +62,7 @@ namespace
 DisplayEvaluation::DisplayEvaluation()
 {
     rules.push_back ({ "box rule of the timer (1 %)", [] { return makeToleranceBoxRule(); } });
+    rules.push_back ({ "pitch tracker", [] { return makeTrackerRule(); } });
 }
 
 //==============================================================================
