@@ -25,7 +25,7 @@ public:
     static constexpr int hopSize = 512;
 
     /** Hands windows to the mailbox and sets blockReady after each one written. */
-    PitchCapture (BlockMailbox& mailbox, std::atomic<bool>& blockReady) noexcept;
+    explicit PitchCapture (BlockMailbox& mailbox, std::atomic<bool>& blockReady) noexcept;
 
     /** The decimation factor for a host sample rate: 1 below 88.2 kHz. */
     static int decimationFor (double sampleRate) noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <aubio/aubio.h>
+#include <juce_core/juce_core.h>
 
 #include <optional>
 #include <string>
@@ -18,11 +19,8 @@
 class AubioPitch final
 {
 public:
-    AubioPitch (const std::string& method, int blockSize, int hopSize, double sampleRate);
+    explicit AubioPitch (const std::string& method, int blockSize, int hopSize, double sampleRate);
     ~AubioPitch();
-
-    AubioPitch (const AubioPitch&) = delete;
-    AubioPitch& operator= (const AubioPitch&) = delete;
 
     /** Feeds hopSize samples; the analysis covers the last blockSize samples fed. */
     std::optional<double> detect (const float* samples);
@@ -36,4 +34,6 @@ private:
     aubio_pitch_t* pitch = nullptr;
     fvec_t* input = nullptr;
     fvec_t* output = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AubioPitch)
 };

@@ -16,7 +16,7 @@
 class DisplayEvaluation final
 {
 public:
-    DisplayEvaluation();
+    explicit DisplayEvaluation();
 
     void hostRates();
     void steadyTones();
@@ -31,4 +31,6 @@ private:
     };
 
     std::vector<NamedRule> rules;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayEvaluation)
 };

@@ -19,7 +19,7 @@
 class FrameEvaluation final
 {
 public:
-    FrameEvaluation() = default;
+    explicit FrameEvaluation() = default;
 
     void onsetsAfterSilence();
     void quietVoicesAndNoise();
@@ -49,4 +49,6 @@ private:
 
     PitchDetector detector;
     std::vector<std::unique_ptr<AubioPitch>> aubioDetectors;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameEvaluation)
 };
