@@ -7,13 +7,15 @@ namespace
 {
     constexpr int fftSize = TonalithAudioProcessor::fftSize;
 
-    // processBlock in 512-sample blocks, the frame taken after every hand-off as the editor
-    // does; the cost per sample includes one full analysis every 2048 samples.
+    // processBlock in 512-sample blocks at the given rate, the frame taken after every
+    // hand-off as the editor does; the cost per sample includes one full analysis every
+    // 2048 samples and the pitch capture (low-pass and decimation above 88.2 kHz).
     void processBlockPerSample (benchmark::State& state)
     {
+        const auto rate = (double) state.range (0);
         TonalithAudioProcessor processor;
-        processor.prepareToPlay (48000.0, 512);
-        const auto signal = testing_helpers::makeSine (fftSize, 440.0, 48000.0);
+        processor.prepareToPlay (rate, 512);
+        const auto signal = testing_helpers::makeSine (fftSize, 440.0, rate);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
@@ -73,6 +75,6 @@ namespace
     }
 }
 
-BENCHMARK (processBlockPerSample);
+BENCHMARK (processBlockPerSample)->Arg (48000)->Arg (192000);
 BENCHMARK (audioPathFrame);
 BENCHMARK (fftwRealFft2048);

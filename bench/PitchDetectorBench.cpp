@@ -23,14 +23,14 @@ namespace
         }
     }
 
-    // aubio's yinfft on the same block: the reference for a YIN detector's cost.
+    // aubio's yinfft on the same blocks: the reference for a YIN detector's cost.
     void aubioYinFft (benchmark::State& state)
     {
         const auto rate = (uint_t) state.range (0);
         auto* pitch = new_aubio_pitch ("yinfft", (uint_t) fftSize, (uint_t) fftSize, rate);
         auto* input = new_fvec ((uint_t) fftSize);
         auto* output = new_fvec (1);
-        const auto block = testing_helpers::makeSine (fftSize, 220.0, (double) rate);
+        const auto block = testing_helpers::makeSine (fftSize, (double) state.range (1), (double) rate);
 
         for (int i = 0; i < fftSize; ++i)
             fvec_set_sample (input, block[(size_t) i], (uint_t) i);
@@ -45,9 +45,15 @@ namespace
         del_fvec (input);
         del_aubio_pitch (pitch);
     }
+
+    void sameBlocks (benchmark::internal::Benchmark* benchmark)
+    {
+        benchmark->Args ({ 44100, 220 })->Args ({ 48000, 220 })->Args ({ 44100, 55 })->Args ({ 48000, 1760 })
+                 ->Unit (benchmark::kMicrosecond);
+    }
 }
 
-BENCHMARK (detectPitch)->Args ({ 44100, 220 })->Args ({ 48000, 220 })->Args ({ 44100, 55 })->Unit (benchmark::kMicrosecond);
-BENCHMARK (aubioYinFft)->Arg (44100)->Arg (48000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (detectPitch)->Apply (sameBlocks);
+BENCHMARK (aubioYinFft)->Apply (sameBlocks);
 
 BENCHMARK_MAIN();

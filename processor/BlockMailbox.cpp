@@ -16,9 +16,13 @@ bool BlockMailbox::tryWriteWith (Write&& write) noexcept
     return true;
 }
 
-bool BlockMailbox::tryWrite (const float* block) noexcept
+bool BlockMailbox::tryWrite (const float* block, double rate) noexcept
 {
-    return tryWriteWith ([this, block] { std::copy (block, block + blockSize, samples.begin()); });
+    return tryWriteWith ([this, block, rate]
+    {
+        std::copy (block, block + blockSize, samples.begin());
+        sampleRate = rate;
+    });
 }
 
 bool BlockMailbox::tryClear() noexcept
@@ -26,7 +30,7 @@ bool BlockMailbox::tryClear() noexcept
     return tryWriteWith ([this] { samples.fill (0.0f); });
 }
 
-void BlockMailbox::read (float* destination) noexcept
+double BlockMailbox::read (float* destination) noexcept
 {
     for (;;)
     {
@@ -39,5 +43,7 @@ void BlockMailbox::read (float* destination) noexcept
     }
 
     std::copy (samples.begin(), samples.end(), destination);
+    const auto rate = sampleRate;
     use.store (free);
+    return rate;
 }

@@ -7,8 +7,8 @@
 
 //==============================================================================
 /**
-    One block of samples passed from the audio thread to the pitch detector without
-    a lock.
+    One block of samples and the sample rate it was taken at, passed from the audio
+    thread to the pitch detector without a lock.
 
     The audio thread never waits: while the reader is copying, its write is skipped
     and reported as such. The reader waits only for a write already under way, a copy
@@ -24,13 +24,13 @@ public:
     /** Audio thread: replaces the block unless the reader is copying it. Returns
         whether the block was written.
     */
-    bool tryWrite (const float* block) noexcept;
+    bool tryWrite (const float* block, double sampleRate) noexcept;
 
-    /** Audio thread: clears the block unless the reader is copying it. */
+    /** Audio thread: clears the block (keeping its rate) unless the reader is copying it. */
     bool tryClear() noexcept;
 
-    /** Reader thread: copies the current block. */
-    void read (float* destination) noexcept;
+    /** Reader thread: copies the current block and returns its sample rate. */
+    double read (float* destination) noexcept;
 
 private:
     template <typename Write>
@@ -39,6 +39,7 @@ private:
     enum Use : int { free, writing, reading };
 
     std::array<float, blockSize> samples {};
+    double sampleRate = 44100.0;
     std::atomic<int> use { free };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockMailbox)

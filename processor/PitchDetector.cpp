@@ -7,13 +7,17 @@
 
 namespace
 {
-    constexpr float silenceGate = 0.01f;
-    constexpr double shortestPeriodDivisor = 1500.0;
-    constexpr double longestPeriodDivisor = 50.0;
-    constexpr int lagFloor = 2;
-    constexpr int lagCeiling = PitchDetector::blockSize - 1;
+    // -60 dBFS RMS: a quiet voice still passes, and noise is rejected by the threshold, not the gate.
+    constexpr float levelGate = 0.001f;
+    // Readings at or above this RMS (-40 dBFS) carry their full periodicity as confidence.
+    constexpr float fullConfidenceLevel = 0.01f;
+    constexpr double lowestFrequency = 50.0;
+    constexpr double highestFrequency = 2100.0;
     constexpr double acceptanceThreshold = 0.15;
-    constexpr float confidenceFactor = 4.0f;
+
+    // The FFT's rounding error in a difference grows with the energy of the whole block, not
+    // with that of the two windows compared: a window of digital silence before a late onset
+    // has none, and its differences are pure rounding noise.
     constexpr double roundingFloor = 1.0e-5;
 
     // Lags never reach past the block (k + t < W + maxLag = blockSize), so a circular
@@ -61,18 +65,25 @@ PitchDetector::~PitchDetector() = default;
 PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRate) noexcept
 {
     const auto rate = sampleRate >= 1.0 ? sampleRate : 1.0;
-    const auto minLag = std::max (lagFloor, (int) std::min (rate / shortestPeriodDivisor, (double) correlationSize));
-    const auto maxLag = std::min (lagCeiling, (int) std::min (rate / longestPeriodDivisor, (double) correlationSize));
-    const auto windowLength = blockSize - maxLag;
 
-    // The level, from the energy of the window that every lag compares and of the rest.
+    // The compared window is at least as long as the longest period, and one lag past the
+    // longest period is computed too, so that a dip at the end of the range has both
+    // neighbours and a dip that still falls there lies below the range.
+    const auto maxLag = (int) std::min (rate / lowestFrequency, (double) (blockSize / 2 - 1));
+    const auto minLag = std::max (2, (int) std::ceil (std::min (rate / highestFrequency, (double) blockSize)));
+    const auto lastLag = maxLag + 1;
+    const auto windowLength = blockSize - lastLag;
+
     const auto leadingEnergy = sumOfSquares (x, windowLength);
-    const auto rms = (float) std::sqrt ((leadingEnergy + sumOfSquares (x + windowLength, blockSize - windowLength)) * (1.0 / blockSize));
+    const auto blockEnergy = leadingEnergy + sumOfSquares (x + windowLength, blockSize - windowLength);
+    const auto rms = (float) std::sqrt (blockEnergy * (1.0 / blockSize));
 
-    if (rms < silenceGate)
+    if (rms < levelGate)
         return { Outcome::silence };
 
-    if (minLag > maxLag)
+    const auto floor = roundingFloor * blockEnergy;
+
+    if (minLag > maxLag || leadingEnergy <= floor)
         return { Outcome::noPitch };
 
     // Cross term sum x[k] x[k + t] for every lag at once, as a correlation through one
@@ -119,61 +130,56 @@ PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRat
         return (double) (lag % 2 == 0 ? pair.real() : pair.imag());
     };
 
-    // Cumulative-mean-normalised difference from lag 1; the first dip under the threshold
-    // is followed down to its bottom, and the scan stops one lag past it.
+    // Cumulative-mean-normalised difference from lag 1. The first dip under the threshold is
+    // followed until the scores rise above it again, and its deepest lag taken: noise puts
+    // ripples into a broad dip, and its first local minimum lies off the period.
     double runningSum = 0.0;
     double laggedEnergy = leadingEnergy;
     int bestLag = -1;
 
-    for (int lag = 1; lag <= maxLag; ++lag)
+    for (int lag = 1; lag <= lastLag; ++lag)
     {
         // The energy of the window shifted by one more sample.
         laggedEnergy += (double) x[lag - 1 + windowLength] * x[lag - 1 + windowLength] - (double) x[lag - 1] * x[lag - 1];
         auto difference = leadingEnergy + laggedEnergy - 2.0 * crossTerm (lag);
 
-        // Differences within the FFT's rounding of the energies are exact matches.
-        if (difference < roundingFloor * (leadingEnergy + laggedEnergy))
+        if (difference < floor)
             difference = 0.0;
 
         runningSum += difference;
-
-        if (lag < minLag - 1)
-            continue;
-
         const auto lagScore = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
         score[lag] = lagScore;
 
-        if (bestLag < 0)
+        if (lag < 2)
+            continue;
+
+        if (lagScore < acceptanceThreshold)
         {
-            if (lag >= minLag && lagScore < acceptanceThreshold)
+            if (bestLag < 0 || lagScore < score[bestLag])
                 bestLag = lag;
         }
-        else if (lagScore < score[bestLag])
-        {
-            bestLag = lag;
-        }
-        else
+        else if (bestLag >= 0)
         {
             break;
         }
     }
 
-    if (bestLag < 0)
+    // A dip before the shortest period is a tone above the range, whose next dip would read
+    // an octave low; one still falling at the last lag lies below the range.
+    if (bestLag < minLag || bestLag > maxLag)
         return { Outcome::noPitch };
 
+    const auto before = score[bestLag - 1];
+    const auto at = score[bestLag];
+    const auto after = score[bestLag + 1];
+    const auto curvature = before - 2.0 * at + after;
     auto refinedLag = (double) bestLag;
 
-    if (bestLag > 1 && bestLag < maxLag)
-    {
-        const auto before = score[bestLag - 1];
-        const auto at = score[bestLag];
-        const auto after = score[bestLag + 1];
-        const auto curvature = before - 2.0 * at + after;
+    if (curvature > 0.0)
+        refinedLag += 0.5 * (before - after) / curvature;
 
-        if (curvature > 0.0)
-            refinedLag += 0.5 * (before - after) / curvature;
-    }
-
-    const auto confidence = juce::jlimit (0.0f, 1.0f, rms * confidenceFactor);
+    // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
+    const auto periodicity = (float) (1.0 - at);
+    const auto confidence = juce::jlimit (0.0f, 1.0f, periodicity * std::min (1.0f, rms / fullConfidenceLevel));
     return { Outcome::pitch, rate / refinedLag, confidence };
 }

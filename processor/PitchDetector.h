@@ -6,13 +6,13 @@
 /**
     Estimates the fundamental frequency of one block of samples.
 
-    A YIN detector: the difference of the block with itself at every lag in the
-    range the sample rate allows (its cross term computed for all lags at once
-    through an FFT), normalised by its cumulative mean; the first dip under the
-    threshold is followed to its bottom and refined between lags. It knows nothing
-    of where the block came from, keeps no state between calls beyond its working
-    memory, and neither allocates nor locks after construction. One detection at a
-    time: the working memory is the detector's own.
+    A YIN detector: the difference of the block with itself at every lag (its cross term
+    computed for all lags at once through an FFT), normalised by its cumulative mean; the
+    deepest lag of the first dip under the threshold is taken and refined between lags.
+    Periods from 50 Hz to 2100 Hz are read; a tone above that gives no reading rather
+    than one an octave low. It knows nothing of where the block came from, keeps no
+    state between calls beyond its working memory, and neither allocates nor locks after
+    construction. One detection at a time: the working memory is the detector's own.
 */
 class PitchDetector final
 {
@@ -23,8 +23,8 @@ public:
     /** What one block gave. */
     enum class Outcome
     {
-        silence,    // below the level gate
-        noPitch,    // no period found in the lag range
+        silence,    // below the level gate (-60 dBFS RMS)
+        noPitch,    // no period found in the range
         pitch       // a period was found
     };
 
@@ -32,7 +32,7 @@ public:
     {
         Outcome outcome = Outcome::silence;
         double frequency = 0.0;     // hertz, when outcome is pitch
-        float confidence = 0.0f;    // 0..1, when outcome is pitch
+        float confidence = 0.0f;    // 0..1, when outcome is pitch: how periodic the block is, less when quiet
     };
 
     PitchDetector();

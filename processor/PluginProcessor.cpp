@@ -6,12 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-    // Accepted detections this close to the last one are smoothed against it.
-    constexpr double smoothingWindow = 0.15;
-}
-
 //==============================================================================
 TonalithAudioProcessor::TonalithAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -28,6 +22,7 @@ const juce::String TonalithAudioProcessor::getName() const { return "Tonalith"; 
 void TonalithAudioProcessor::prepareToPlay (double newSampleRate, int)
 {
     sampleRate.store (newSampleRate);
+    pitchCapture.prepare (newSampleRate);
 }
 
 void TonalithAudioProcessor::releaseResources() {}
@@ -116,6 +111,8 @@ void TonalithAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
             i += analyser.push (input + i, numSamples - i);
         }
+
+        pitchCapture.push (input, numSamples);
     }
 
     buffer.clear();
@@ -124,6 +121,7 @@ void TonalithAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 void TonalithAudioProcessor::reset()
 {
     analyser.reset();
+    pitchCapture.reset();
 
     // The editor may be copying the last block or frame: what it holds stays whole, and
     // the analysis starts again with the next full FIFO.
@@ -137,18 +135,13 @@ void TonalithAudioProcessor::captureSample (float sample) noexcept
         handOffFullFifo();
 
     analyser.push (&sample, 1);
+    pitchCapture.push (&sample, 1);
 }
 
 void TonalithAudioProcessor::handOffFullFifo() noexcept
 {
     if (! spectrumReady.load())
-    {
-        const auto blockWritten = pitchBuffer.tryWrite (analyser.getBlock());
         computeSpectrum();
-
-        if (blockWritten)
-            pitchBlockReady.exchange (true);
-    }
 
     analyser.restart();
 }
@@ -173,9 +166,8 @@ bool TonalithAudioProcessor::takeSpectrumFrame (std::array<float, numSpectrumLev
 //==============================================================================
 void TonalithAudioProcessor::detectPitch() noexcept
 {
-    const auto rate = sampleRate.load();
-    pitchBuffer.read (blockToDetect.data());
-    const auto detection = pitchDetector.detect (blockToDetect.data(), rate);
+    const auto blockRate = pitchBuffer.read (blockToDetect.data());
+    const auto detection = pitchDetector.detect (blockToDetect.data(), blockRate);
 
     switch (detection.outcome)
     {
@@ -192,14 +184,9 @@ void TonalithAudioProcessor::detectPitch() noexcept
             break;
     }
 
-    auto frequency = detection.frequency;
-    const auto previous = detectedFrequency.load();
-
-    if (previous > 0.0 && smoothingWindow * previous > std::abs (frequency - previous))
-        frequency = previous * 0.7 + frequency * 0.3;
-
+    // Published as detected: smoothing belongs to the display, which knows the note.
     // The frequency first: a reader that sees the confidence sees its frequency.
-    detectedFrequency.exchange (frequency);
+    detectedFrequency.exchange (detection.frequency);
     pitchConfidence.exchange (detection.confidence);
 }
 

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "processor/BlockMailbox.h"
+#include "processor/PitchCapture.h"
 #include "processor/PitchDetector.h"
 #include "processor/SharedText.h"
 #include "processor/SpectrumAnalyser.h"
@@ -16,7 +17,7 @@
     The audio processor that every form of Tonalith creates.
 
     It turns channel 0 of the incoming audio into 256 spectrum levels, keeps the
-    last 2048-sample block for the pitch detector, outputs silence, and saves the
+    latest 2048-sample window for the pitch detector, outputs silence, and saves the
     selected key and the last typed frequency text. The editor reads and writes
     the public fields below; the audio thread and the message thread meet only
     through the atomic flags, never through a lock.
@@ -81,14 +82,16 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    /** Pushes one sample into the FIFO, handing the full FIFO over first when it is full. */
+    /** Pushes one sample into the FIFO, handing the full FIFO over first when it is full,
+        and into the pitch capture.
+    */
     void captureSample (float sample) noexcept;
 
     /** Windows and transforms the full FIFO into spectrumLevels, then sets spectrumReady. */
     void computeSpectrum() noexcept;
 
-    /** Estimates the pitch of the last handed-over block and publishes it in
-        detectedFrequency and pitchConfidence; message thread only.
+    /** Estimates the pitch of the last handed-over window and publishes it, unsmoothed,
+        in detectedFrequency and pitchConfidence; message thread only.
     */
     void detectPitch() noexcept;
 
@@ -118,6 +121,7 @@ private:
     //==============================================================================
     SpectrumAnalyser analyser;              // audio thread
     BlockMailbox pitchBuffer;               // audio thread to message thread
+    PitchCapture pitchCapture { pitchBuffer, pitchBlockReady };    // audio thread
     PitchDetector pitchDetector;            // message thread
     std::array<float, fftSize> blockToDetect {};
 

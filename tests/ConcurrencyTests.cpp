@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using testing_helpers::feed;
@@ -12,40 +13,59 @@ namespace
     constexpr int fftSize = TonalithAudioProcessor::fftSize;
     using Frame = std::array<float, TonalithAudioProcessor::numSpectrumLevels>;
 
-    /** The frame and the raw detected pitch that one block gives on its own. */
-    struct Reference
+    /** The frame that one block gives on its own. */
+    Frame frameFor (const std::vector<float>& block)
     {
         Frame frame {};
-        double pitch = 0.0;
-    };
-
-    Reference referenceFor (const std::vector<float>& block)
-    {
-        Reference reference;
         TonalithAudioProcessor processor;
         auto signal = block;
         signal.push_back (0.0f);
         feed (processor, signal);
-        processor.takeSpectrumFrame (reference.frame);
-        processor.detectPitch();
-        reference.pitch = processor.detectedFrequency.load();
-        return reference;
+        processor.takeSpectrumFrame (frame);
+        return frame;
+    }
+
+    /** The raw detected pitch of every window the pitch capture can hand over from a
+        signal that repeats the two blocks: windows start on hop boundaries.
+    */
+    std::vector<double> pitchesOfEveryWindow (const std::vector<float>& first, const std::vector<float>& second)
+    {
+        auto cycle = first;
+        cycle.insert (cycle.end(), second.begin(), second.end());
+        std::vector<double> pitches;
+
+        for (size_t start = 0; start < cycle.size(); start += (size_t) PitchCapture::hopSize)
+        {
+            std::vector<float> window ((size_t) fftSize);
+
+            for (size_t i = 0; i < window.size(); ++i)
+                window[i] = cycle[(start + i) % cycle.size()];
+
+            TonalithAudioProcessor processor;
+            testing_helpers::captureBlock (processor, window);
+            processor.detectPitch();
+            pitches.push_back (processor.detectedFrequency.load());
+        }
+
+        return pitches;
     }
 }
 
 //==============================================================================
 // The audio path runs on one thread while another takes frames, detects pitches and
 // saves and loads the state, as the editor and a host do. The signal alternates
-// between two tones a whole block at a time, so every frame and every pitch must be
-// exactly that of one block: a frame or block mixed from two hand-offs shows up as a
-// value that belongs to neither. Run under ThreadSanitizer as well.
+// between two tones a whole block at a time, so every frame must be exactly that of
+// one block, and every pitch that of one window the capture hands over: a frame or
+// window mixed from two hand-offs shows up as a value that belongs to none of them.
+// Run under ThreadSanitizer as well.
 TEST (Concurrency, TheAudioPathAndItsConsumersNeverMixBlocks)
 {
     const auto low = makeSine (fftSize, 220.0, 44100.0);
     const auto high = makeSine (fftSize, 880.0, 44100.0);
-    const auto lowReference = referenceFor (low);
-    const auto highReference = referenceFor (high);
-    ASSERT_NE (lowReference.frame, highReference.frame);
+    const auto lowFrame = frameFor (low);
+    const auto highFrame = frameFor (high);
+    ASSERT_NE (lowFrame, highFrame);
+    const auto windowPitches = pitchesOfEveryWindow (low, high);
 
     TonalithAudioProcessor processor;
     processor.listening = true;
@@ -83,7 +103,7 @@ TEST (Concurrency, TheAudioPathAndItsConsumersNeverMixBlocks)
         if (processor.takeSpectrumFrame (frame))
         {
             ++frames;
-            mixed += (frame != lowReference.frame && frame != highReference.frame) ? 1 : 0;
+            mixed += (frame != lowFrame && frame != highFrame) ? 1 : 0;
         }
 
         if (processor.pitchBlockReady.exchange (false))
@@ -92,7 +112,7 @@ TEST (Concurrency, TheAudioPathAndItsConsumersNeverMixBlocks)
             processor.detectPitch();
             const auto pitch = processor.detectedFrequency.load();
             ++pitches;
-            mixed += (pitch != lowReference.pitch && pitch != highReference.pitch) ? 1 : 0;
+            mixed += std::find (windowPitches.begin(), windowPitches.end(), pitch) == windowPitches.end() ? 1 : 0;
         }
 
         processor.selectedKey = frames.load() % 12;

@@ -1,3 +1,4 @@
+#include "helpers/PitchSignals.h"
 #include "helpers/ProcessorFeeding.h"
 
 #include <gtest/gtest.h>
@@ -5,15 +6,13 @@
 using testing_helpers::captureBlock;
 using testing_helpers::makeSignal;
 using testing_helpers::makeSine;
+using testing_helpers::pitch_signals::centsBetween;
+using testing_helpers::pitch_signals::makeNoise;
+using testing_helpers::pitch_signals::NoiseColour;
 
 namespace
 {
     constexpr int blockSize = TonalithAudioProcessor::fftSize;
-
-    double centsBetween (double frequency, double reference)
-    {
-        return 1200.0 * std::log2 (frequency / reference);
-    }
 
     std::vector<float> makeSawtooth (double frequency, double sampleRate, float amplitude = 0.5f)
     {
@@ -32,13 +31,22 @@ namespace
         captureBlock (processor, block);
         processor.detectPitch();
     }
+
+    /** A reading within 50 cents of the tone, or none at all: never a wrong note. */
+    ::testing::AssertionResult isRightOrNone (const PitchDetector::Detection& detection, double tone)
+    {
+        if (detection.outcome != PitchDetector::Outcome::pitch || std::abs (centsBetween (detection.frequency, tone)) <= 50.0)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "read " << detection.frequency << " Hz for " << tone << " Hz";
+    }
 }
 
 //==============================================================================
 TEST (PitchDetector, FindsSinesAcrossTheRange)
 {
     const double frequencies[] = { 50.0, 55.0, 61.74, 82.41, 110.0, 146.83, 196.0, 220.0, 261.63, 329.63,
-                                   440.0, 523.25, 660.0, 880.0, 1000.0, 1200.0, 1396.91, 1500.0 };
+                                   440.0, 523.25, 660.0, 880.0, 1000.0, 1200.0, 1396.91, 1500.0, 1760.0, 2000.0 };
 
     for (auto rate : { 44100.0, 48000.0 })
     {
@@ -74,28 +82,227 @@ TEST (PitchDetector, FindsTheFundamentalOfSawtoothWaves)
     }
 }
 
-TEST (PitchDetector, ConfidenceFollowsTheLevel)
+TEST (PitchDetector, TheTopOfTheRangeReadsTheToneNotItsLowerOctave)
 {
-    const struct { float amplitude; float confidence; } cases[] = {
-        { 0.5f, 1.0f },          // 4 x RMS 0.354 is limited to 1
-        { 0.05f, 0.1414f },      // RMS 0.0354
-        { 0.02f, 0.0566f },      // RMS 0.0141
+    // Periods of 22 to 29 samples: the band where a range ending at 1500 Hz read the
+    // second dip, an octave low, with full confidence.
+    PitchDetector detector;
+
+    for (auto rate : { 44100.0, 48000.0 })
+    {
+        for (double frequency = 1500.0; frequency <= 2000.0; frequency += 25.0)
+        {
+            for (auto phase : { 0.0, 1.0, 2.0 })
+            {
+                const auto block = makeSignal (blockSize, [=] (int i)
+                {
+                    return 0.5f * (float) std::sin (phase + juce::MathConstants<double>::twoPi * frequency * i / rate);
+                });
+
+                const auto detection = detector.detect (block.data(), rate);
+                ASSERT_EQ (detection.outcome, PitchDetector::Outcome::pitch) << frequency << " Hz at " << rate;
+                EXPECT_NEAR (centsBetween (detection.frequency, frequency), 0.0, 3.0) << frequency << " Hz at " << rate;
+            }
+        }
+    }
+}
+
+TEST (PitchDetector, AboveTheRangeThereIsNoReadingRatherThanAWrongOctave)
+{
+    PitchDetector detector;
+
+    for (auto rate : { 44100.0, 48000.0 })
+    {
+        for (auto frequency : { 2250.0, 2500.0, 3000.0, 3520.0, 4186.0, 6000.0, 9000.0 })
+        {
+            const auto detection = detector.detect (makeSine (blockSize, frequency, rate).data(), rate);
+            EXPECT_EQ (detection.outcome, PitchDetector::Outcome::noPitch) << frequency << " Hz at " << rate << " read "
+                                                                           << detection.frequency;
+        }
+    }
+}
+
+TEST (PitchDetector, BelowTheRangeThereIsNoReading)
+{
+    // The dip of a 40 Hz period still falls at the longest lag: reading 50 Hz would be
+    // four semitones off.
+    PitchDetector detector;
+
+    for (auto frequency : { 30.0, 40.0, 45.0 })
+    {
+        const auto detection = detector.detect (makeSawtooth (frequency, 44100.0).data(), 44100.0);
+        EXPECT_TRUE (isRightOrNone (detection, frequency));
+    }
+}
+
+//==============================================================================
+TEST (PitchDetector, OnsetsAfterDigitalSilenceNeverGiveAWrongNote)
+{
+    // A note starting anywhere in the block after digital silence. Where the compared
+    // window is all zeros, the differences are rounding noise: there must be no reading.
+    PitchDetector detector;
+
+    const struct { double rate, tone; } cases[] = {
+        { 44100.0, 220.0 }, { 44100.0, 440.0 }, { 44100.0, 880.0 }, { 48000.0, 220.0 }, { 48000.0, 1000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto tone = makeSine (blockSize, c.tone, c.rate);
+        int readingsOfSilentWindows = 0;
+
+        for (int onset = 0; onset < blockSize; onset += 3)
+        {
+            auto block = tone;
+            std::fill (block.begin(), block.begin() + onset, 0.0f);
+            const auto detection = detector.detect (block.data(), c.rate);
+
+            EXPECT_TRUE (isRightOrNone (detection, c.tone)) << "onset at " << onset << ", " << c.tone << " Hz at " << c.rate;
+
+            // The longest compared window at these rates ends at sample 1087.
+            if (onset >= 1088 && detection.outcome == PitchDetector::Outcome::pitch)
+                ++readingsOfSilentWindows;
+        }
+
+        EXPECT_EQ (readingsOfSilentWindows, 0) << c.tone << " Hz at " << c.rate;
+    }
+}
+
+TEST (PitchDetector, ATonePartlyInTheBlockIsReadOnceTheWindowHoldsIt)
+{
+    PitchDetector detector;
+    auto block = makeSine (blockSize, 220.0, 44100.0);
+    std::fill (block.begin(), block.begin() + 100, 0.0f);
+
+    const auto detection = detector.detect (block.data(), 44100.0);
+    ASSERT_EQ (detection.outcome, PitchDetector::Outcome::pitch);
+    EXPECT_NEAR (centsBetween (detection.frequency, 220.0), 0.0, 5.0);
+}
+
+//==============================================================================
+TEST (PitchDetector, QuietTonesAreReadDownToTheGate)
+{
+    // A sung vowel peaking at -30 dBFS has an RMS near -40 dBFS; the gate is at -60 dBFS RMS.
+    const struct { float amplitude; bool read; } cases[] = {
+        { 0.03f, true },        // RMS -36.5 dBFS
+        { 0.01f, true },        // RMS -46 dBFS
+        { 0.0015f, true },      // RMS -59.5 dBFS
+        { 0.0013f, false },     // RMS -60.7 dBFS
     };
 
     TonalithAudioProcessor processor;
 
     for (const auto& c : cases)
     {
-        detectFresh (processor, makeSine (blockSize, 220.0, 44100.0, c.amplitude), 44100.0);
-        EXPECT_NEAR (processor.pitchConfidence.load(), c.confidence, 1.0e-3f) << c.amplitude;
-        EXPECT_NEAR (centsBetween (processor.detectedFrequency.load(), 220.0), 0.0, 2.0) << c.amplitude;
+        detectFresh (processor, makeSine (blockSize, 196.0, 44100.0, c.amplitude), 44100.0);
+
+        if (c.read)
+        {
+            EXPECT_GT (processor.pitchConfidence.load(), 0.0f) << c.amplitude;
+            EXPECT_NEAR (centsBetween (processor.detectedFrequency.load(), 196.0), 0.0, 2.0) << c.amplitude;
+        }
+        else
+        {
+            EXPECT_EQ (processor.pitchConfidence.load(), 0.0f) << c.amplitude;
+            EXPECT_EQ (processor.detectedFrequency.load(), 0.0) << c.amplitude;
+        }
+    }
+}
+
+TEST (PitchDetector, ConfidenceReflectsPeriodicityAndLevel)
+{
+    const auto noisy = [] (float amplitude, double signalToNoise)
+    {
+        auto block = makeSine (blockSize, 220.0, 44100.0, amplitude);
+        const auto noise = makeNoise (blockSize, NoiseColour::white, 20.0 * std::log10 (amplitude / std::sqrt (2.0)) - signalToNoise, 7);
+
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] += noise[i];
+
+        return block;
+    };
+
+    const struct { const char* name; std::vector<float> block; float low, high; } cases[] = {
+        { "a loud clean tone", makeSine (blockSize, 220.0, 44100.0, 0.5f), 0.99f, 1.0f },
+        { "a clean tone at RMS -37 dBFS", makeSine (blockSize, 220.0, 44100.0, 0.02f), 0.99f, 1.0f },
+        { "a clean tone at RMS -49 dBFS", makeSine (blockSize, 220.0, 44100.0, 0.005f), 0.34f, 0.36f },
+        { "a loud tone at 20 dB SNR", noisy (0.5f, 20.0), 0.97f, 0.995f },
+        { "a loud tone at 10 dB SNR", noisy (0.5f, 10.0), 0.85f, 0.95f },
+    };
+
+    TonalithAudioProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        detectFresh (processor, c.block, 44100.0);
+        EXPECT_GE (processor.pitchConfidence.load(), c.low) << c.name;
+        EXPECT_LE (processor.pitchConfidence.load(), c.high) << c.name;
+        EXPECT_NEAR (centsBetween (processor.detectedFrequency.load(), 220.0), 0.0, 10.0) << c.name;
+    }
+}
+
+TEST (PitchDetector, TonesInNoiseAreReadAtTheirPeriod)
+{
+    // At 10 dB SNR the dip at the period is broad and rippled; its first local minimum
+    // lies off the period, its deepest point does not.
+    PitchDetector detector;
+    juce::Random random (5);
+
+    for (auto tone : { 110.0, 220.0, 440.0, 880.0 })
+    {
+        int right = 0;
+        constexpr int frames = 40;
+
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const auto phase = random.nextDouble() * juce::MathConstants<double>::twoPi;
+            auto block = makeSignal (blockSize, [=] (int i)
+            {
+                return 0.5f * (float) std::sin (phase + juce::MathConstants<double>::twoPi * tone * i / 44100.0);
+            });
+
+            const auto noise = makeNoise (blockSize, NoiseColour::white, 20.0 * std::log10 (0.5 / std::sqrt (2.0)) - 10.0, random.nextInt64());
+
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] += noise[i];
+
+            const auto detection = detector.detect (block.data(), 44100.0);
+            right += (detection.outcome == PitchDetector::Outcome::pitch && std::abs (centsBetween (detection.frequency, tone)) <= 50.0) ? 1 : 0;
+        }
+
+        EXPECT_GE (right, frames * 9 / 10) << tone << " Hz";
+    }
+}
+
+TEST (PitchDetector, UnvoicedInputGivesNoReading)
+{
+    PitchDetector detector;
+    const std::pair<const char*, NoiseColour> colours[] = {
+        { "white", NoiseColour::white }, { "pink", NoiseColour::pink }, { "brown", NoiseColour::brown }
+    };
+
+    EXPECT_EQ (detector.detect (std::vector<float> ((size_t) blockSize, 0.0f).data(), 44100.0).outcome, PitchDetector::Outcome::silence);
+
+    for (const auto& [name, colour] : colours)
+    {
+        for (auto level : { -10.0, -30.0, -50.0, -59.0 })
+        {
+            const auto noise = makeNoise (blockSize * 20, colour, level, 11);
+
+            for (int frame = 0; frame < 20; ++frame)
+            {
+                const auto detection = detector.detect (noise.data() + frame * blockSize, 44100.0);
+                EXPECT_NE (detection.outcome, PitchDetector::Outcome::pitch) << name << " noise at " << level << " dBFS read "
+                                                                             << detection.frequency;
+            }
+        }
     }
 }
 
 //==============================================================================
 TEST (PitchDetector, SilenceClearsBothValues)
 {
-    for (auto amplitude : { 0.0f, 0.005f })
+    for (auto amplitude : { 0.0f, 0.001f })
     {
         TonalithAudioProcessor processor;
         detectFresh (processor, makeSine (blockSize, 220.0, 44100.0), 44100.0);
@@ -109,7 +316,7 @@ TEST (PitchDetector, SilenceClearsBothValues)
     }
 }
 
-TEST (PitchDetector, TheSilenceGateIsInclusiveAtOnePercent)
+TEST (PitchDetector, TheLevelGateIsInclusiveAtMinus60Decibels)
 {
     // A square wave of amplitude a has an RMS of exactly a.
     const auto square = [] (float amplitude)
@@ -118,10 +325,10 @@ TEST (PitchDetector, TheSilenceGateIsInclusiveAtOnePercent)
     };
 
     TonalithAudioProcessor processor;
-    detectFresh (processor, square (0.01f), 44100.0);
+    detectFresh (processor, square (0.001f), 44100.0);
     EXPECT_GT (processor.pitchConfidence.load(), 0.0f);
 
-    detectFresh (processor, square (0.0099f), 44100.0);
+    detectFresh (processor, square (0.00099f), 44100.0);
     EXPECT_EQ (processor.pitchConfidence.load(), 0.0f);
     EXPECT_EQ (processor.detectedFrequency.load(), 0.0);
 }
@@ -133,12 +340,10 @@ TEST (PitchDetector, RejectionsKeepTheLastFrequency)
     const struct { const char* name; double rate; std::vector<float> block; } cases[] = {
         { "a constant level", 44100.0, std::vector<float> ((size_t) blockSize, 0.5f) },
         { "white noise", 44100.0, noise },
+        { "a tone above the range", 44100.0, makeSine (blockSize, 3000.0, 44100.0) },
         { "a rate of 50 Hz", 50.0, makeSine (blockSize, 10.0, 44100.0) },
         { "a rate of 0 Hz", 0.0, makeSine (blockSize, 10.0, 44100.0) },
         { "a negative rate", -48000.0, makeSine (blockSize, 10.0, 44100.0) },
-        { "a rate of 4 MHz", 4.0e6, makeSine (blockSize, 10.0, 44100.0) },
-        { "an infinite rate", std::numeric_limits<double>::infinity(), makeSine (blockSize, 10.0, 44100.0) },
-        { "a rate that is NaN", std::numeric_limits<double>::quiet_NaN(), makeSine (blockSize, 10.0, 44100.0) },
     };
 
     for (const auto& c : cases)
@@ -157,28 +362,33 @@ TEST (PitchDetector, RejectionsKeepTheLastFrequency)
     }
 }
 
-//==============================================================================
-TEST (PitchDetector, SmoothsOnlyCloseResults)
+TEST (PitchDetector, RatesOutsideTheUsableRangeGiveNoReading)
 {
+    // Rates the processor's capture never hands over, given to the detector directly.
+    PitchDetector detector;
+    const auto block = makeSine (blockSize, 10.0, 44100.0);
+
+    for (auto rate : { 4.0e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_EQ (detector.detect (block.data(), rate).outcome, PitchDetector::Outcome::noPitch) << rate;
+}
+
+//==============================================================================
+TEST (PitchDetector, EachAcceptedBlockIsPublishedAsDetected)
+{
+    // The display smooths within a note; the processor publishes what it detected.
     const auto block = makeSine (blockSize, 220.0, 44100.0);
 
     TonalithAudioProcessor reference;
     detectFresh (reference, block, 44100.0);
     const auto raw = reference.detectedFrequency.load();
 
-    const struct { double previous; double expected; } cases[] = {
-        { 210.0, 210.0 * 0.7 + raw * 0.3 },   // within 15 %
-        { 180.0, raw },                      // |220 - 180| = 40 is not below 27
-        { 0.0, raw },
-    };
-
-    for (const auto& c : cases)
+    for (auto previous : { 210.0, 180.0, 0.0 })
     {
         TonalithAudioProcessor processor;
         captureBlock (processor, block);
-        processor.detectedFrequency.store (c.previous);
+        processor.detectedFrequency.store (previous);
         processor.detectPitch();
-        EXPECT_NEAR (processor.detectedFrequency.load(), c.expected, 1.0e-9) << c.previous;
+        EXPECT_EQ (processor.detectedFrequency.load(), raw) << previous;
     }
 }
 
@@ -194,19 +404,20 @@ TEST (PitchDetector, TheSameBlockTwicePublishesTheSameFrequency)
 
 TEST (PitchDetector, TheLagRangeFollowsTheSampleRate)
 {
-    // At 8000 Hz the range is 50 to 1600 Hz, with periods of a few samples at the top,
-    // where interpolating the normalised scores is coarser; at 96000 Hz each lag
-    // compares only 128 samples.
+    // At 8000 Hz the range reaches the top with periods of a few samples, where
+    // interpolating the normalised scores is coarser; at 96000 Hz, a rate the capture
+    // decimates but the detector still takes, the window holds the longest period.
     const struct { double rate, frequency, toleranceInCents; } cases[] = {
         { 8000.0, 100.0, 2.0 }, { 8000.0, 1000.0, 15.0 }, { 22050.0, 300.0, 2.0 },
         { 96000.0, 440.0, 2.0 }, { 96000.0, 1500.0, 2.0 },
     };
 
+    PitchDetector detector;
+
     for (const auto& c : cases)
     {
-        TonalithAudioProcessor processor;
-        detectFresh (processor, makeSine (blockSize, c.frequency, c.rate), c.rate);
-        EXPECT_NEAR (centsBetween (processor.detectedFrequency.load(), c.frequency), 0.0, c.toleranceInCents)
-            << c.frequency << " Hz at " << c.rate;
+        const auto detection = detector.detect (makeSine (blockSize, c.frequency, c.rate).data(), c.rate);
+        ASSERT_EQ (detection.outcome, PitchDetector::Outcome::pitch) << c.frequency << " Hz at " << c.rate;
+        EXPECT_NEAR (centsBetween (detection.frequency, c.frequency), 0.0, c.toleranceInCents) << c.frequency << " Hz at " << c.rate;
     }
 }

@@ -81,7 +81,9 @@ TEST (SpectrumHandOff, AFullFifoIsDiscardedWhileTheFrameIsUntaken)
     feed (processor, makeSine (10 * fftSize, 3000.0, 44100.0, 1.0f));
 
     EXPECT_EQ (levelsOf (processor), levels);
-    EXPECT_FALSE (processor.pitchBlockReady.load());
+
+    // The pitch road has a capture of its own and does not wait for the frame.
+    EXPECT_TRUE (processor.pitchBlockReady.load());
 
     // Once taken, the next full FIFO is analysed again.
     std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};

@@ -44,33 +44,33 @@ namespace testing_helpers
     }
 
     /** Hands exactly this block to the detector through the real audio path, wherever
-        the FIFO stood before, and leaves pitchBlockReady clear.
+        the pitch capture stood before, and leaves pitchBlockReady clear. Only at rates the
+        capture does not decimate.
     */
     inline void captureBlock (TonalithAudioProcessor& processor, const std::vector<float>& block)
     {
-        jassert ((int) block.size() == TonalithAudioProcessor::fftSize);
-        std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
+        constexpr int windowSize = PitchCapture::windowSize;
+        constexpr int hopSize = PitchCapture::hopSize;
+        jassert ((int) block.size() == windowSize);
+        jassert (PitchCapture::decimationFor (processor.sampleRate.load()) == 1);
 
-        // Align: run zeros until a hand-off happens; the FIFO then holds one sample.
-        processor.takeSpectrumFrame (frame);
+        // Align: run zeros until a hand-off happens; the sample that set it off is the
+        // first of the next hop.
         processor.pitchBlockReady.exchange (false);
 
         while (! processor.pitchBlockReady.load())
             processor.captureSample (0.0f);
 
-        // With the frame left untaken, the next full FIFO is discarded, so the block
-        // starts at position 0.
-        for (int i = 1; i < TonalithAudioProcessor::fftSize; ++i)
+        // Hand-offs follow every hopSize samples; the block ends just before one of them.
+        constexpr int hops = windowSize / hopSize + 1;
+
+        for (int i = 1; i < hops * hopSize - windowSize; ++i)
             processor.captureSample (0.0f);
 
-        processor.captureSample (block[0]);
-        processor.takeSpectrumFrame (frame);
-
-        for (size_t i = 1; i < block.size(); ++i)
-            processor.captureSample (block[i]);
+        for (auto sample : block)
+            processor.captureSample (sample);
 
         processor.captureSample (0.0f);
-        processor.takeSpectrumFrame (frame);
         processor.pitchBlockReady.exchange (false);
     }
 }

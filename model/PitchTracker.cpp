@@ -1,0 +1,92 @@
+#include "model/PitchTracker.h"
+
+#include <cmath>
+
+namespace
+{
+    // A reading this far from the held note's centre names another note: beyond a vibrato
+    // of +/-50 cents sung up to 15 cents off, short of a semitone step.
+    constexpr double holdRangeCents = 70.0;
+
+    // Readings in a row that must name the same new note before the box moves to it.
+    constexpr int readingsToChange = 2;
+
+    // The share of the distance to each new reading that the shown pitch moves.
+    constexpr double smoothing = 0.5;
+
+    // Detections in a row without a reading after which the note is let go (about 200 ms
+    // at one detection per timer tick).
+    constexpr int missesToForget = 6;
+
+    double centsOf (double frequency) noexcept
+    {
+        return 1200.0 * std::log2 (frequency / 440.0) + 6900.0;
+    }
+
+    double frequencyOf (double cents) noexcept
+    {
+        return 440.0 * std::exp2 ((cents - 6900.0) / 1200.0);
+    }
+}
+
+//==============================================================================
+void PitchTracker::addDetection (double frequency, float confidence) noexcept
+{
+    if (! (frequency > 0.0 && std::isfinite (frequency) && confidence > 0.0f))
+    {
+        candidate.reset();
+        candidateCount = 0;
+
+        if (++missedCount >= missesToForget)
+            note.reset();
+
+        return;
+    }
+
+    missedCount = 0;
+    const auto cents = centsOf (frequency);
+
+    if (note.has_value() && std::abs (cents - 100.0 * *note) <= holdRangeCents)
+    {
+        candidate.reset();
+        candidateCount = 0;
+        smoothedCents += smoothing * (cents - smoothedCents);
+        return;
+    }
+
+    const auto named = (int) std::lround (cents / 100.0);
+    candidateCount = (candidate == named) ? candidateCount + 1 : 1;
+    candidate = named;
+
+    if (candidateCount >= readingsToChange)
+    {
+        note = named;
+        smoothedCents = cents;
+        candidate.reset();
+        candidateCount = 0;
+    }
+}
+
+std::optional<double> PitchTracker::getFrequency() const noexcept
+{
+    if (! note.has_value())
+        return std::nullopt;
+
+    // The band's edges rounded inwards to the box's 0.1 Hz, so that the text the box
+    // shows still names the held note.
+    const auto lowest = std::ceil (frequencyOf (100.0 * *note - 50.0) * 10.0 + 1.0e-9) / 10.0;
+    const auto highest = std::floor (frequencyOf (100.0 * *note + 50.0) * 10.0 - 1.0e-9) / 10.0;
+    if (lowest > highest)
+        return frequencyOf (100.0 * *note);
+
+    return juce::jlimit (lowest, highest, frequencyOf (smoothedCents));
+}
+
+void PitchTracker::reset() noexcept
+{
+    note.reset();
+    candidate.reset();
+    candidateCount = 0;
+    missedCount = 0;
+    smoothedCents = 0.0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+//==============================================================================
+/**
+    Turns the pitch detector's readings, one per detection, into the frequency the
+    frequency box shows while listening.
+
+    The box names a note and its cents, so the tracker decides the note first and
+    smooths only within it: a reading within 70 cents of the note's centre is averaged
+    in (in cents, half of each new step), while two readings in a row that name the same
+    other note switch to it at once, starting from the latest reading; a single stray
+    reading (an octave slip, a vibrato peak past the note's edge) changes nothing. The
+    frequency shown stays inside the note's half-semitone band, at the one-decimal
+    resolution of the box, so the note name does not flicker on a held note. After
+    several detections without a reading the note is forgotten. No GUI: the editor asks
+    for the frequency and writes it into the box.
+*/
+class PitchTracker final
+{
+public:
+    //==============================================================================
+    PitchTracker() = default;
+
+    /** One detection: the published frequency and confidence; a frequency or
+        confidence of 0 or less (or not finite) means that the block gave no reading.
+    */
+    void addDetection (double frequency, float confidence) noexcept;
+
+    /** The frequency to show, in hertz, or nothing while no note is held. */
+    std::optional<double> getFrequency() const noexcept;
+
+    /** Forgets the note, as when listening starts again. */
+    void reset() noexcept;
+
+private:
+    //==============================================================================
+    std::optional<int> note;            // MIDI note number held
+    double smoothedCents = 0.0;         // in cents above MIDI note 0
+    std::optional<int> candidate;       // another note the last readings named
+    int candidateCount = 0;
+    int missedCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchTracker)
+};

@@ -1,0 +1,118 @@
+#include "processor/PitchCapture.h"
+
+#include <cmath>
+
+namespace
+{
+    // The detector's rate range starts here; higher host rates are decimated down to it.
+    constexpr double detectorRate = 44100.0;
+    constexpr int largestDecimation = 64;
+
+    // The low-pass corner as a share of the decimated rate: far above any pitch the
+    // detector reads, and 27 dB down where the decimated band ends.
+    constexpr double cornerShare = 0.2;
+}
+
+//==============================================================================
+PitchCapture::PitchCapture (BlockMailbox& mailboxToUse, std::atomic<bool>& blockReadyFlag) noexcept
+    : mailbox (mailboxToUse),
+      blockReady (blockReadyFlag)
+{
+    prepare (detectorRate);
+}
+
+int PitchCapture::decimationFor (double sampleRate) noexcept
+{
+    const auto ratio = sampleRate / detectorRate;
+
+    if (! (ratio >= 2.0))
+        return 1;
+
+    return (int) std::min (std::floor (ratio), (double) largestDecimation);
+}
+
+void PitchCapture::prepare (double sampleRate) noexcept
+{
+    if (sampleRate == inputRate)
+        return;
+
+    inputRate = sampleRate;
+    decimation = decimationFor (sampleRate);
+
+    // A fourth-order Butterworth low-pass: two sections with Q = 1 / (2 cos (pi/8)) and
+    // 1 / (2 cos (3 pi/8)), through the bilinear transform.
+    if (decimation > 1)
+    {
+        const auto corner = cornerShare * sampleRate / decimation;
+        const auto k = std::tan (juce::MathConstants<double>::pi * corner / sampleRate);
+        const double qualities[] = { 0.54119610014619698, 1.3065629648763766 };
+
+        for (size_t i = 0; i < lowPass.size(); ++i)
+        {
+            const auto norm = 1.0 / (1.0 + k / qualities[i] + k * k);
+            auto& section = lowPass[i];
+            section.b0 = k * k * norm;
+            section.b1 = 2.0 * section.b0;
+            section.b2 = section.b0;
+            section.a1 = 2.0 * (k * k - 1.0) * norm;
+            section.a2 = (1.0 - k / qualities[i] + k * k) * norm;
+        }
+    }
+
+    reset();
+}
+
+void PitchCapture::reset() noexcept
+{
+    ring.fill (0.0f);
+    writeIndex = 0;
+    filled = 0;
+    sinceHandOff = 0;
+    sinceKept = 0;
+    handOffDue = false;
+
+    for (auto& section : lowPass)
+        section.z1 = section.z2 = 0.0;
+}
+
+//==============================================================================
+void PitchCapture::push (const float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (handOffDue)
+            handOff();
+
+        auto sample = samples[i];
+
+        if (decimation > 1)
+        {
+            sample = (float) lowPass[1].process (lowPass[0].process (sample));
+
+            if (++sinceKept < decimation)
+                continue;
+
+            sinceKept = 0;
+        }
+
+        ring[(size_t) writeIndex] = sample;
+        ring[(size_t) (writeIndex + windowSize)] = sample;
+        writeIndex = (writeIndex + 1) % windowSize;
+        filled = std::min (filled + 1, windowSize);
+        ++sinceHandOff;
+
+        if (filled == windowSize && sinceHandOff >= hopSize)
+            handOffDue = true;
+    }
+}
+
+void PitchCapture::handOff() noexcept
+{
+    // Skipped while the reader copies: it gets the window before, and the next hop brings
+    // a fresh one.
+    if (mailbox.tryWrite (ring.data() + writeIndex, inputRate / decimation))
+        blockReady.exchange (true);
+
+    handOffDue = false;
+    sinceHandOff = 0;
+}

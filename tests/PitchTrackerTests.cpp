@@ -1,0 +1,160 @@
+#include "model/PitchTracker.h"
+
+#include "helpers/PitchSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using testing_helpers::pitch_signals::noteFrequency;
+using testing_helpers::pitch_signals::centsBetween;
+
+namespace
+{
+    /** The note the box names once the frequency is written with one decimal. */
+    int noteNamedByTheBox (double frequency)
+    {
+        const auto text = std::round (frequency * 10.0) / 10.0;
+        return (int) std::lround (12.0 * std::log2 (text / 440.0) + 69.0);
+    }
+
+    void add (PitchTracker& tracker, std::initializer_list<double> readings)
+    {
+        for (auto reading : readings)
+            tracker.addDetection (reading, reading > 0.0 ? 0.9f : 0.0f);
+    }
+}
+
+//==============================================================================
+TEST (PitchTracker, ANoteIsShownOnceTwoReadingsNameIt)
+{
+    const struct { const char* name; std::initializer_list<double> readings; double shown; } cases[] = {
+        { "nothing yet", {}, 0.0 },
+        { "one reading", { 440.0 }, 0.0 },
+        { "two readings of one note, the latest shown", { 438.0, 441.0 }, 441.0 },
+        { "two readings of different notes", { 440.0, 466.16 }, 0.0 },
+        { "a miss between two readings", { 440.0, 0.0, 440.0 }, 0.0 },
+        { "the third of three readings agreeing with the second", { 330.0, 440.0, 442.0 }, 442.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+        add (tracker, c.readings);
+        EXPECT_NEAR (tracker.getFrequency().value_or (0.0), c.shown, 1.0e-9) << c.name;
+    }
+}
+
+TEST (PitchTracker, WithinANoteReadingsAreSmoothedInCents)
+{
+    PitchTracker tracker;
+    add (tracker, { 440.0, 440.0 });
+
+    // Half of each step, in cents: 440 Hz then +20 cents shows +10 cents.
+    add (tracker, { noteFrequency (69.2) });
+    EXPECT_NEAR (centsBetween (*tracker.getFrequency(), 440.0), 10.0, 1.0e-6);
+
+    // A steady reading is reached within a few detections.
+    add (tracker, { noteFrequency (69.2), noteFrequency (69.2), noteFrequency (69.2), noteFrequency (69.2) });
+    EXPECT_NEAR (centsBetween (*tracker.getFrequency(), 440.0), 20.0, 1.5);
+}
+
+TEST (PitchTracker, AStrayReadingChangesNothingAndTwoInARowMoveAtOnce)
+{
+    const struct { const char* name; double other; } cases[] = {
+        { "an octave below", 220.0 },
+        { "an octave above", 880.0 },
+        { "the next semitone", noteFrequency (70.0) },
+        { "a whole tone below", noteFrequency (67.0) },
+        { "a vibrato peak 75 cents up", noteFrequency (69.75) },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+        add (tracker, { 440.0, 440.0, c.other, 440.0 });
+        EXPECT_DOUBLE_EQ (*tracker.getFrequency(), 440.0) << c.name;
+
+        // Not smoothed across notes: the box jumps to the new reading.
+        add (tracker, { c.other, c.other });
+        EXPECT_NEAR (centsBetween (*tracker.getFrequency(), c.other), 0.0, 50.0) << c.name;
+        EXPECT_EQ (noteNamedByTheBox (*tracker.getFrequency()), noteNamedByTheBox (c.other)) << c.name;
+    }
+}
+
+TEST (PitchTracker, AHeldNoteKeepsItsNameThroughVibratoPastItsEdge)
+{
+    // Readings up to 70 cents from the note's centre are kept in the note: a note held
+    // 65 cents sharp or flat, then a vibrato of +/-68 cents. The frequency shown stays
+    // inside the note's band even after rounding to the box's one decimal.
+    for (auto note : { 31, 45, 57, 69, 81, 93 })
+    {
+        PitchTracker tracker;
+        add (tracker, { noteFrequency (note), noteFrequency (note) });
+
+        for (int step = 0; step < 40; ++step)
+        {
+            const auto offset = step < 10 ? 0.65 : step < 20 ? -0.65 : 0.68 * std::sin (step * 0.9);
+            add (tracker, { noteFrequency (note + offset) });
+            ASSERT_EQ (noteNamedByTheBox (*tracker.getFrequency()), note) << "note " << note << ", step " << step;
+        }
+    }
+}
+
+TEST (PitchTracker, MissesLetTheNoteGoOnlyAfterSeveralInARow)
+{
+    const struct { int misses; bool held; } cases[] = { { 1, true }, { 5, true }, { 6, false }, { 20, false } };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+        add (tracker, { 440.0, 440.0 });
+
+        for (int i = 0; i < c.misses; ++i)
+            add (tracker, { 0.0 });
+
+        EXPECT_EQ (tracker.getFrequency().has_value(), c.held) << c.misses << " misses";
+    }
+}
+
+TEST (PitchTracker, UnusableReadingsCountAsMisses)
+{
+    const struct { const char* name; double frequency; float confidence; } cases[] = {
+        { "no confidence", 440.0, 0.0f },
+        { "a negative confidence", 440.0, -1.0f },
+        { "a negative frequency", -440.0, 0.9f },
+        { "an infinite frequency", std::numeric_limits<double>::infinity(), 0.9f },
+        { "a frequency that is NaN", std::numeric_limits<double>::quiet_NaN(), 0.9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+        add (tracker, { 440.0 });
+        tracker.addDetection (c.frequency, c.confidence);
+        add (tracker, { 440.0 });
+        EXPECT_FALSE (tracker.getFrequency().has_value()) << c.name;
+
+        add (tracker, { 440.0 });
+
+        for (int i = 0; i < 6; ++i)
+            tracker.addDetection (c.frequency, c.confidence);
+
+        EXPECT_FALSE (tracker.getFrequency().has_value()) << c.name;
+    }
+}
+
+TEST (PitchTracker, ResetForgetsTheNote)
+{
+    PitchTracker tracker;
+    add (tracker, { 440.0, 440.0 });
+    ASSERT_TRUE (tracker.getFrequency().has_value());
+
+    tracker.reset();
+    EXPECT_FALSE (tracker.getFrequency().has_value());
+
+    // One reading after a reset is not yet a note.
+    add (tracker, { 440.0 });
+    EXPECT_FALSE (tracker.getFrequency().has_value());
+}
