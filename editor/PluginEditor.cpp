@@ -209,37 +209,43 @@ void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
 
 void TonalithAudioProcessorEditor::showDetectedPitch()
 {
+    // The tracker counts detections, so it hears of each new block exactly once.
     if (audioProcessor.pitchBlockReady.exchange (false))
+    {
         audioProcessor.detectPitch();
+        pitchTracker.addDetection (audioProcessor.detectedFrequency.load(), audioProcessor.pitchConfidence.load());
+    }
 
-    const auto detected = audioProcessor.detectedFrequency.load();
-    const auto confidence = audioProcessor.pitchConfidence.load();
+    const auto shown = pitchTracker.getFrequency();
     auto& box = frequencyEntry.frequencyInput;
 
-    if (detected > 0.0 && confidence > 0.0f)
-    {
-        const auto detectedText = juce::String (detected, 1);
-        const auto typed = parseFrequencyText (box.getText());
-
-        // Text that gives no usable frequency (inf and nan included) is replaced like an empty box.
-        if (! isAnalysableFrequency (typed) || std::abs (detected - typed) > juce::jmax (0.01 * typed, 0.5))
-        {
-            box.setText (detectedText, false);
-            analyseFrequency();
-        }
-
-        frequencyEntry.hintLabel.setText ("Listening - detected " + detectedText + " Hz", juce::dontSendNotification);
-    }
-    else
+    if (! shown.has_value())
     {
         frequencyEntry.hintLabel.setText (listeningPrompt, juce::dontSendNotification);
+        return;
     }
+
+    // The box follows the sung pitch to its one decimal, so the panel's note and cents
+    // are the voice's; text that gives no usable frequency is replaced like an empty box.
+    const auto text = juce::String (*shown, 1);
+    const auto typed = parseFrequencyText (box.getText());
+
+    if (! isAnalysableFrequency (typed) || std::abs (typed - text.getDoubleValue()) >= 0.05)
+    {
+        box.setText (text, false);
+        analyseFrequency();
+    }
+
+    frequencyEntry.hintLabel.setText ("Listening - detected " + text + " Hz", juce::dontSendNotification);
 }
 
 void TonalithAudioProcessorEditor::onListenClicked()
 {
     const auto nowListening = ! audioProcessor.listening.load();
     audioProcessor.listening.exchange (nowListening);
+
+    if (nowListening)
+        pitchTracker.reset();
     frequencyEntry.listenButton.setToggleState (nowListening, juce::dontSendNotification);
 
     if (! nowListening)

@@ -9,6 +9,7 @@
 #include "editor/KeySelector.h"
 #include "editor/QVRLookAndFeel.h"
 #include "editor/ResultPanel.h"
+#include "model/PitchTracker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,7 +28,8 @@ class TonalithAudioProcessor;
     other: it runs the analysis and hands its result to the panel and the cards,
     keeps the processor's key and text in step with what the user does, and runs
     the 33 ms timer that animates the glow, debounces typing and brings spectrum
-    frames and detected pitches over from the processor.
+    frames and detected pitches over from the processor. While listening, the pitch
+    tracker decides which note is being sung and the box follows it.
 
     The processor keeps the key and the frequency text, so every new editor starts
     where the last one stopped.
@@ -124,6 +126,7 @@ private:
     //==============================================================================
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
+    PitchTracker pitchTracker;
 
     int selectedKey = -1;
     int analysisCountdown = 0;

@@ -85,9 +85,13 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
             { "listening to 261.6 Hz", [&]
                 {
                     pressListen();
-                    h.processor.detectedFrequency = 261.63;
-                    h.processor.pitchConfidence = 0.8f;
-                    h.tick();
+
+                    for (int block = 0; block < 2; ++block)
+                    {
+                        testing_helpers::captureBlock (h.processor, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 261.63, 44100.0));
+                        h.processor.pitchBlockReady = true;
+                        h.tick();
+                    }
                 } },
             { "listening off", [&] { pressListen(); } },
             { "key cleared", [&] { h.editor->clearKey(); } },

@@ -22,6 +22,14 @@ namespace
         ASSERT_TRUE (h.processor.listening.load());
     }
 
+    /** One block through the real audio path to the detector, and the tick that runs it. */
+    void hearBlock (EditorHarness& h, const std::vector<float>& block)
+    {
+        testing_helpers::captureBlock (h.processor, block);
+        h.processor.pitchBlockReady = true;
+        h.tick();
+    }
+
     /** The index of the loudest level, or -1 for an empty frame. */
     int peakLevel (const juce::Array<float>& levels)
     {
@@ -162,7 +170,7 @@ TEST (EditorListening, WhileOffTheTimerLeavesTheBoxTheHintAndTheBlockAlone)
     EXPECT_TRUE (h.processor.pitchBlockReady.load());
 }
 
-TEST (EditorListening, ACaptured440HzBlockIsDetectedWrittenAndAnalysed)
+TEST (EditorListening, ACaptured440HzToneIsDetectedWrittenAndAnalysed)
 {
     EditorHarness h;
     h.processor.prepareToPlay (rate, 512);
@@ -170,14 +178,14 @@ TEST (EditorListening, ACaptured440HzBlockIsDetectedWrittenAndAnalysed)
     h.enter ("430");
     startListening (h);
 
-    testing_helpers::captureBlock (h.processor, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate));
-    h.processor.pitchBlockReady = true;
-
-    h.tick();
-
+    // One reading is not yet a note: the box waits for a second that agrees.
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate));
     EXPECT_FALSE (h.processor.pitchBlockReady.load());
-    const auto detected = h.processor.detectedFrequency.load();
-    ASSERT_NEAR (detected, 440.0, 1.0);
+    EXPECT_NEAR (h.processor.detectedFrequency.load(), 440.0, 1.0);
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "430");
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
+
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate));
     EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "440.0");
     EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 440.0 Hz");
     EXPECT_TRUE (h.editor->resultPanel.hasResult());
@@ -190,41 +198,39 @@ TEST (EditorListening, ACaptured440HzBlockIsDetectedWrittenAndAnalysed)
     EXPECT_EQ (h.editor->getAnalysisCountdown(), 0);
 }
 
-TEST (EditorListening, TheBoxIsRewrittenOnlyOutsideItsTolerance)
+TEST (EditorListening, TheBoxFollowsTheHeldNoteToItsOneDecimal)
 {
     const struct
     {
         const char* box;
-        double detected;
+        double tone;
         const char* expectedBox;
     } cases[] = {
-        { "440",  440.04, "440" },     // 0.04 <= 4.4
-        { "430",  440.0,  "440.0" },
-        { "2.5k", 2524.0, "2.5k" },    // tolerance 25 Hz
-        { "2.5k", 2526.0, "2526.0" },
-        { "20",   20.4,   "20" },      // the 0.5 Hz floor, not 0.2
-        { "20",   20.6,   "20.6" },
-        { "",     261.63, "261.6" },
-        { "abc",  440.0,  "440.0" },
-        { "-5",   440.0,  "440.0" },
-        { "inf",  440.0,  "440.0" },   // no usable frequency, like an empty box
-        { "nan",  440.0,  "440.0" },
-        { "1e12", 440.0,  "440.0" },
+        { "440",    440.0,  "440" },       // already the pitch, to one decimal
+        { "440.2",  440.0,  "440.0" },     // 0.8 cents off is rewritten: the cents come from the box
+        { "436",    440.0,  "440.0" },
+        { "0.44k",  440.0,  "0.44k" },
+        { "",       261.63, "261.6" },
+        { "abc",    440.0,  "440.0" },
+        { "-5",     440.0,  "440.0" },
+        { "inf",    440.0,  "440.0" },     // no usable frequency, like an empty box
+        { "nan",    440.0,  "440.0" },
+        { "1e12",   440.0,  "440.0" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String ("box '") + c.box + "', detected " + juce::String (c.detected));
+        SCOPED_TRACE (juce::String ("box '") + c.box + "', tone " + juce::String (c.tone));
         EditorHarness h;
+        h.processor.prepareToPlay (rate, 512);
         h.enter (c.box);
         startListening (h);
-        h.processor.detectedFrequency = c.detected;
-        h.processor.pitchConfidence = 0.5f;
 
-        h.tick();
+        for (int block = 0; block < 3; ++block)
+            hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, c.tone, rate));
 
         EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), c.expectedBox);
-        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected " + juce::String (c.detected, 1) + " Hz");
+        EXPECT_TRUE (h.editor->frequencyEntry.hintLabel.getText().startsWith ("Listening - detected "));
         EXPECT_EQ (h.processor.lastFreqInput.get(), c.box);
 
         if (juce::String (c.box) != c.expectedBox)
@@ -234,29 +240,50 @@ TEST (EditorListening, TheBoxIsRewrittenOnlyOutsideItsTolerance)
     }
 }
 
-TEST (EditorListening, WithoutAConfidentPitchThePromptShowsAndTheBoxStays)
+TEST (EditorListening, WithoutAPitchThePromptShowsAndTheBoxStays)
 {
-    const struct { double detected; float confidence; } cases[] = {
-        { 440.0, 0.0f },
-        { 0.0,   0.5f },
-        { 0.0,   0.0f },
-        { -3.0,  0.7f },
+    juce::Random random (7);
+    const auto noise = testing_helpers::makeSignal (TonalithAudioProcessor::fftSize, [&] (int) { return random.nextFloat() - 0.5f; });
+
+    const struct { const char* name; std::vector<float> block; } cases[] = {
+        { "silence", std::vector<float> ((size_t) TonalithAudioProcessor::fftSize, 0.0f) },
+        { "white noise", noise },
+        { "a constant level", std::vector<float> ((size_t) TonalithAudioProcessor::fftSize, 0.5f) },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.detected) + " Hz at " + juce::String (c.confidence));
+        SCOPED_TRACE (c.name);
         EditorHarness h;
+        h.processor.prepareToPlay (rate, 512);
         h.enter ("315");
         startListening (h);
-        h.processor.detectedFrequency = c.detected;
-        h.processor.pitchConfidence = c.confidence;
 
-        h.tick();
+        for (int block = 0; block < 3; ++block)
+            hearBlock (h, c.block);
 
         EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
         EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "315");
     }
+}
+
+TEST (EditorListening, AFewSilentBlocksForgetTheNote)
+{
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 512);
+    startListening (h);
+
+    for (int block = 0; block < 2; ++block)
+        hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+
+    ASSERT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
+
+    for (int block = 0; block < 8; ++block)
+        hearBlock (h, std::vector<float> ((size_t) TonalithAudioProcessor::fftSize, 0.0f));
+
+    // The prompt comes back and the box keeps the last note shown.
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
 }
 
 TEST (EditorListening, SwitchingOffPutsTheKeyHintBack)

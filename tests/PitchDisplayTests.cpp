@@ -1,4 +1,4 @@
-#include "helpers/PitchDisplaySimulation.h"
+#include "helpers/EditorListening.h"
 #include "helpers/PitchSignals.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 // The listening display as a whole: a real processor fed a sung vowel in 512-sample host
-// blocks, the timer's detection every 33 ms of simulated time, and the tracker deciding
+// blocks, and the real editor's timer every 33 ms of simulated time, its tracker deciding
 // the box. The times below are simulated, not measured.
 
 using namespace testing_helpers;
@@ -39,7 +39,7 @@ TEST (PitchDisplay, ASteadyNoteIsShownWithinThreeCentsHoweverItWasReached)
             if (interval == 0)
                 std::fill (signal.begin(), signal.begin() + changeSample, 0.0f);
 
-            const auto trace = simulateDisplay (signal, rate, makeTrackerRule());
+            const auto trace = simulateEditorDisplay (signal, rate);
             EXPECT_LE (worstError (trace, change + 0.5, change + 1.2, frequency), 3.0) << "note " << note << " from " << interval;
         }
     }
@@ -60,7 +60,7 @@ TEST (PitchDisplay, AfterAStepTheBoxIsWithinTenCentsOfTheNewNoteWithin150Millise
             const auto signal = makeVowel ((int) ((stepTime + 0.5) * rate), rate, [=] (int i) { return i < stepSample ? from : to; }, peak);
 
             const auto onset = (double) stepSample / rate;
-            latencies.push_back (settleTime (simulateDisplay (signal, rate, makeTrackerRule()), onset, onset + 0.5, to, 10.0));
+            latencies.push_back (settleTime (simulateEditorDisplay (signal, rate), onset, onset + 0.5, to, 10.0));
         }
 
         std::sort (latencies.begin(), latencies.end());
@@ -85,7 +85,7 @@ TEST (PitchDisplay, ASungLineWithVibratoNeitherJumpsAnOctaveNorFlickers)
         };
 
         const auto signal = makeVowel ((int) (noteLength * std::size (line) * rate), rate, [&] (int i) { return pitchAt (i / rate); }, peak);
-        const auto trace = simulateDisplay (signal, rate, makeTrackerRule());
+        const auto trace = simulateEditorDisplay (signal, rate);
 
         EXPECT_EQ (readingsAnOctaveOff (trace, pitchAt), 0) << offset;
 

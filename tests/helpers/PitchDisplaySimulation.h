@@ -57,24 +57,18 @@ namespace testing_helpers
         };
     }
 
-    /** Runs a real processor as a host and the editor's timer would: the signal in stereo
-        host blocks of hostBlockSize at the given rate, and a timer tick every 33 ms from
-        firstTick seconds on. A tick sees every host block that ended before it; it takes the
-        spectrum frame, runs the detector when a pitch block is ready, and asks the rule
-        what the box shows.
+    /** Runs a real processor as a host would, the signal in stereo host blocks of
+        hostBlockSize at the given rate, and calls the tick every 33 ms from firstTick
+        seconds on: a tick sees every host block that ended before it. The tick returns
+        what the box shows; the trace records it with what the processor published.
     */
-    inline DisplayTrace simulateDisplay (const std::vector<float>& signal, double sampleRate, const DisplayRule& rule,
-                                         double firstTick = 0.033, int hostBlockSize = 512)
+    inline DisplayTrace runTicks (TonalithAudioProcessor& processor, const std::vector<float>& signal, double sampleRate,
+                                  const std::function<double()>& tick, double firstTick = 0.033, int hostBlockSize = 512)
     {
         constexpr double tickInterval = 0.033;
 
-        TonalithAudioProcessor processor;
-        processor.prepareToPlay (sampleRate, hostBlockSize);
-        processor.listening = true;
-
         juce::AudioBuffer<float> buffer (2, hostBlockSize);
         juce::MidiBuffer midi;
-        std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
         DisplayTrace trace;
         auto nextTick = firstTick;
 
@@ -82,17 +76,11 @@ namespace testing_helpers
         {
             for (; nextTick < time; nextTick += tickInterval)
             {
-                processor.takeSpectrumFrame (frame);
-                const auto detected = processor.pitchBlockReady.exchange (false);
-
-                if (detected)
-                    processor.detectPitch();
-
-                const auto frequency = processor.detectedFrequency.load();
+                const auto box = tick();
                 const auto confidence = processor.pitchConfidence.load();
                 trace.times.push_back (nextTick);
-                trace.box.push_back (rule (detected, frequency, confidence));
-                trace.published.push_back (confidence > 0.0f ? frequency : 0.0);
+                trace.box.push_back (box);
+                trace.published.push_back (confidence > 0.0f ? processor.detectedFrequency.load() : 0.0);
             }
         };
 
@@ -109,6 +97,29 @@ namespace testing_helpers
 
         tickUntil ((double) signal.size() / sampleRate);
         return trace;
+    }
+
+    /** A real processor under a display rule: each tick takes the spectrum frame, runs the
+        detector when a pitch block is ready, and asks the rule what the box shows.
+    */
+    inline DisplayTrace simulateDisplay (const std::vector<float>& signal, double sampleRate, const DisplayRule& rule,
+                                         double firstTick = 0.033, int hostBlockSize = 512)
+    {
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (sampleRate, hostBlockSize);
+        processor.listening = true;
+        std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
+
+        return runTicks (processor, signal, sampleRate, [&]
+        {
+            processor.takeSpectrumFrame (frame);
+            const auto detected = processor.pitchBlockReady.exchange (false);
+
+            if (detected)
+                processor.detectPitch();
+
+            return rule (detected, processor.detectedFrequency.load(), processor.pitchConfidence.load());
+        }, firstTick, hostBlockSize);
     }
 
     //==============================================================================
