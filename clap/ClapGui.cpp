@@ -39,7 +39,7 @@ namespace
 
 //==============================================================================
 ClapGui::ClapGui (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, const ClapHostProxy& hostToUse)
-    : host (hostToUse), editor (std::move (editorToShow)), eventLoop (host), agreedSize (editor->getLocalBounds())
+    : host (hostToUse), eventLoop (host), editor (std::move (editorToShow)), agreedSize (editor->getLocalBounds())
 {
     editor->addComponentListener (this);
 }

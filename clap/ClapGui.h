@@ -22,7 +22,7 @@ class ClapGui final : private juce::ComponentListener
 {
 public:
     /** Takes over an editor the processor made. Main thread. */
-    ClapGui (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, const ClapHostProxy& hostToUse);
+    explicit ClapGui (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, const ClapHostProxy& hostToUse);
     ~ClapGui() override;
 
     /** True for the only kind of window offered: an X11 window embedded in the host's. */
@@ -75,8 +75,11 @@ private:
 
     //==============================================================================
     const ClapHostProxy& host;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    // Declared before the editor so that it stops after the editor has gone: JUCE may still
+    // change its descriptors while the editor's window closes.
     ClapEventLoop eventLoop;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     // The size the host last agreed to, in the editor's units; the editor goes back to it
     // when the host refuses a size the editor asked for.

@@ -1,5 +1,7 @@
 #include "clap/ClapPlugin.h"
 
+#include "clap/ClapGui.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

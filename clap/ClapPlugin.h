@@ -1,6 +1,5 @@
 #pragma once
 
-#include "clap/ClapGui.h"
 #include "clap/ClapHostProxy.h"
 #include "clap/JuceRuntime.h"
 
@@ -10,6 +9,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+
+class ClapGui;
 
 //==============================================================================
 /**
@@ -29,7 +30,7 @@
 class ClapPlugin final : private juce::AudioProcessorListener
 {
 public:
-    ClapPlugin (const clap_plugin_descriptor_t& descriptor, const clap_host_t& host);
+    explicit ClapPlugin (const clap_plugin_descriptor_t& descriptor, const clap_host_t& host);
     ~ClapPlugin() override;
 
     /** What the host holds; the instance is destroyed through it. */

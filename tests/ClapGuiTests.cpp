@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <thread>
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -45,6 +48,7 @@ namespace
 
         ~ParentWindow()
         {
+            releaseFocus();
             XDestroyWindow (display, window);
             XSync (display, False);
         }
@@ -65,6 +69,27 @@ namespace
             }
 
             return result;
+        }
+
+        /** Gives the keyboard focus back to the desktop when this window or the editor in it
+            has it. JUCE programs look up the window that has the focus; in tests running
+            beside this one, a focus window that has gone makes that look-up a fatal X error.
+        */
+        void releaseFocus() const
+        {
+            ::Window focused = 0;
+            int revertTo = 0;
+            XGetInputFocus (display, &focused, &revertTo);
+            const auto inside = children();
+
+            if (focused != window && std::find (inside.begin(), inside.end(), focused) == inside.end())
+                return;
+
+            XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
+            XSync (display, False);
+
+            // Time for a look-up that began before the focus moved to end.
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
         }
 
         ParentWindow (const ParentWindow&) = delete;
