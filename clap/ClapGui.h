@@ -67,6 +67,8 @@ private:
     };
 
     SizeRules getSizeRules() const;
+
+    /** Whether the editor can take exactly this size, in its own units. */
     bool isUsable (int width, int height) const;
 
     void resizeEditor (int width, int height);
