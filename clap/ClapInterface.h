@@ -203,6 +203,12 @@ struct clap_plugin_state_t
     bool (*load) (const clap_plugin_t* plugin, const clap_istream_t* stream);
 };
 
+/** The host's side, under the same id: the plug-in tells it that the state to save changed. */
+struct clap_host_state_t
+{
+    void (*mark_dirty) (const clap_host_t* host);
+};
+
 //==============================================================================
 // The editor window
 
@@ -373,6 +379,7 @@ static_assert (sizeof (clap_plugin_tail_t) == 8);
 static_assert (sizeof (clap_istream_t) == 16);
 static_assert (sizeof (clap_ostream_t) == 16);
 static_assert (sizeof (clap_plugin_state_t) == 16);
+static_assert (sizeof (clap_host_state_t) == 8);
 
 static_assert (sizeof (clap_window_t) == 16);
 static_assert (offsetof (clap_window_t, x11) == 8);

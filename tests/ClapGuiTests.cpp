@@ -1,3 +1,4 @@
+#include "helpers/ClapStateStreams.h"
 #include "helpers/ClapTestHost.h"
 #include "helpers/ComponentRendering.h"
 
@@ -5,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <thread>
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 using testing_helpers::ClapEntryScope;
 using testing_helpers::ClapInstance;
@@ -43,6 +48,7 @@ namespace
 
         ~ParentWindow()
         {
+            releaseFocus();
             XDestroyWindow (display, window);
             XSync (display, False);
         }
@@ -63,6 +69,27 @@ namespace
             }
 
             return result;
+        }
+
+        /** Gives the keyboard focus back to the desktop when this window or the editor in it
+            has it. JUCE programs look up the window that has the focus; in tests running
+            beside this one, a focus window that has gone makes that look-up a fatal X error.
+        */
+        void releaseFocus() const
+        {
+            ::Window focused = 0;
+            int revertTo = 0;
+            XGetInputFocus (display, &focused, &revertTo);
+            const auto inside = children();
+
+            if (focused != window && std::find (inside.begin(), inside.end(), focused) == inside.end())
+                return;
+
+            XSetInputFocus (display, PointerRoot, RevertToPointerRoot, CurrentTime);
+            XSync (display, False);
+
+            // Time for a look-up that began before the focus moved to end.
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
         }
 
         ParentWindow (const ParentWindow&) = delete;
@@ -111,35 +138,73 @@ namespace
         return image;
     }
 
-    /** Sends the window a left-button drag from one point to another, in its own coordinates,
-        as a user's pointer would.
+    /** One left-button event at a point of the window, in its own coordinates. Sent to the
+        window itself, so that another test's window above it cannot take it.
     */
-    void drag (Display* display, ::Window window, int fromX, int fromY, int toX, int toY, unsigned int button)
+    void sendPointer (Display* display, ::Window window, int type, int x, int y)
     {
         XEvent event {};
-        event.xbutton.display = display;
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow (display);
-        event.xbutton.same_screen = True;
-        event.xbutton.time = CurrentTime;
+        auto& pointer = event.xbutton; // a motion event shares these fields
+        pointer.type = type;
+        pointer.display = display;
+        pointer.window = window;
+        pointer.root = DefaultRootWindow (display);
+        pointer.same_screen = True;
+        pointer.time = CurrentTime;
+        pointer.x = pointer.x_root = x;
+        pointer.y = pointer.y_root = y;
+        pointer.state = type == ButtonPress ? 0 : Button1Mask;
 
-        event.xbutton.type = ButtonPress;
-        event.xbutton.button = button;
-        event.xbutton.x = event.xbutton.x_root = fromX;
-        event.xbutton.y = event.xbutton.y_root = fromY;
-        XSendEvent (display, window, True, ButtonPressMask, &event);
+        if (type != MotionNotify)
+            pointer.button = Button1;
 
-        event.xmotion.type = MotionNotify;
-        event.xmotion.state = Button1Mask;
-        event.xmotion.x = event.xmotion.x_root = toX;
-        event.xmotion.y = event.xmotion.y_root = toY;
-        XSendEvent (display, window, True, PointerMotionMask, &event);
+        const auto mask = type == ButtonPress ? ButtonPressMask : (type == ButtonRelease ? ButtonReleaseMask : PointerMotionMask);
+        XSendEvent (display, window, True, mask, &event);
+    }
 
-        event.xbutton.type = ButtonRelease;
-        event.xbutton.state = Button1Mask;
-        event.xbutton.button = button;
-        XSendEvent (display, window, True, ButtonReleaseMask, &event);
+    /** A left-button drag from one point to another, as a user's pointer would make it. */
+    void drag (Display* display, ::Window window, int fromX, int fromY, int toX, int toY)
+    {
+        sendPointer (display, window, ButtonPress, fromX, fromY);
+        sendPointer (display, window, MotionNotify, toX, toY);
+        sendPointer (display, window, ButtonRelease, toX, toY);
         XFlush (display);
+    }
+
+    void click (Display* display, ::Window window, int x, int y)
+    {
+        sendPointer (display, window, ButtonPress, x, y);
+        sendPointer (display, window, ButtonRelease, x, y);
+        XFlush (display);
+    }
+
+    /** Presses and releases a key, as a keyboard would, in the window. */
+    void pressKey (Display* display, ::Window window, KeySym key, unsigned int modifiers = 0)
+    {
+        XEvent event {};
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow (display);
+        event.xkey.same_screen = True;
+        event.xkey.time = CurrentTime;
+        event.xkey.state = modifiers;
+        event.xkey.keycode = XKeysymToKeycode (display, key);
+
+        event.xkey.type = KeyPress;
+        XSendEvent (display, window, True, KeyPressMask, &event);
+        event.xkey.type = KeyRelease;
+        XSendEvent (display, window, True, KeyReleaseMask, &event);
+        XFlush (display);
+    }
+
+    /** Replaces the text of the box under the point by typing: a click into it, Ctrl+A, the digits. */
+    void typeDigitsAt (Display* display, ::Window window, int x, int y, const std::string& digits)
+    {
+        click (display, window, x, y);
+        pressKey (display, window, XK_a, ControlMask);
+
+        for (const auto digit : digits)
+            pressKey (display, window, (KeySym) (XK_0 + (digit - '0')));
     }
 
     /** A drawn editor shows its artwork: many colours, where an empty window has one. */
@@ -221,6 +286,21 @@ namespace
 
             const auto children = parent->children();
             return children.size() == 1 ? children.front() : 0;
+        }
+
+        /** openEditor, then waits until the editor has drawn itself; 0 when it did not. */
+        ::Window openDrawnEditor (std::optional<ParentWindow>& parent)
+        {
+            const auto window = openEditor (parent);
+            return window != 0 && pumpUntilDrawn (window) ? window : 0;
+        }
+
+        /** The editor's size as the plug-in tells the host. */
+        std::pair<uint32_t, uint32_t> editorSize() const
+        {
+            uint32_t width = 0, height = 0;
+            EXPECT_TRUE (gui->get_size (plugin, &width, &height));
+            return { width, height };
         }
 
         Display* display = nullptr;
@@ -326,7 +406,7 @@ TEST_F (ClapGuiTest, TheEditorIsEmbeddedDrawnResizedHiddenAndReopened)
                                                .getSiblingFile ("clap-editor.png"));
 
     // Dragging the editor's own resize corner asks the host to follow.
-    drag (display, editorWindow, (int) width - 3, (int) height - 3, (int) width + 97, (int) height + 37, Button1);
+    drag (display, editorWindow, (int) width - 3, (int) height - 3, (int) width + 97, (int) height + 37);
     ASSERT_TRUE (host.pumpUntil (plugin, 5000, [&] { return ! host.resizeRequests.empty(); }));
     const auto [requestedWidth, requestedHeight] = host.resizeRequests.back();
     EXPECT_GT (requestedWidth, width);
@@ -400,4 +480,140 @@ TEST_F (ClapGuiTest, ThePluginCanGoWithItsEditorOpen)
     EXPECT_TRUE (parent->children().empty());
     EXPECT_TRUE (host.timers.empty());
     EXPECT_TRUE (host.fds.empty());
+}
+
+//==============================================================================
+TEST_F (ClapGuiTest, TheWindowAppearsAtShowNotAtSetParent)
+{
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+
+    ParentWindow parent (display, width, height);
+    clap_window_t window { CLAP_WINDOW_API_X11, {} };
+    window.x11 = parent.get();
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+
+    const auto children = parent.children();
+    ASSERT_EQ (children.size(), 1u);
+    host.pump (plugin, 200);
+    EXPECT_FALSE (isViewable (display, children.front()));
+
+    ASSERT_TRUE (gui->show (plugin));
+    EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&] { return isViewable (display, children.front()); }));
+}
+
+TEST_F (ClapGuiTest, AdjustSizeGivesTheLargestSizeOfTheRatioInsideTheProposal)
+{
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+
+    // The editor: 751:720, from 585 x 560 to 2400 x 1600.
+    const struct { uint32_t width, height, adjustedWidth, adjustedHeight; } cases[] {
+        { 751, 720, 751, 720 },     // already usable
+        { 1126, 720, 751, 720 },    // too wide: the height decides
+        { 720, 1126, 720, 690 },    // too tall: the width decides
+        { 1000, 1000, 1000, 959 },
+        { 3000, 1000, 1043, 1000 },
+        { 9000, 9000, 1669, 1600 }, // the maximum height decides
+        { 10, 10, 585, 561 },       // nothing fits: the smallest size
+        { 600, 100, 585, 561 },
+    };
+
+    for (const auto& proposal : cases)
+    {
+        SCOPED_TRACE (std::to_string (proposal.width) + " x " + std::to_string (proposal.height));
+        auto width = proposal.width, height = proposal.height;
+        ASSERT_TRUE (gui->adjust_size (plugin, &width, &height));
+        EXPECT_EQ (std::make_pair (width, height), std::make_pair (proposal.adjustedWidth, proposal.adjustedHeight));
+
+        // What adjust_size gives, set_size takes.
+        EXPECT_TRUE (gui->set_size (plugin, width, height));
+    }
+}
+
+TEST_F (ClapGuiTest, ASizeTheEditorCannotTakeChangesNothing)
+{
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openDrawnEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+    const auto before = editorSize();
+
+    const std::pair<uint32_t, uint32_t> refused[] {
+        { 333, 222 },   // below the minimum
+        { 9000, 9000 }, // above the maximum
+        { 1126, 720 },  // off the ratio
+        { 752, 720 },   // one pixel off the ratio
+        { 0, 0 },
+    };
+
+    for (const auto& [refusedWidth, refusedHeight] : refused)
+    {
+        SCOPED_TRACE (std::to_string (refusedWidth) + " x " + std::to_string (refusedHeight));
+        EXPECT_FALSE (gui->set_size (plugin, refusedWidth, refusedHeight));
+        EXPECT_EQ (editorSize(), before);
+    }
+
+    host.pump (plugin, 200);
+    EXPECT_EQ (sizeOf (display, editorWindow), before);
+    EXPECT_TRUE (host.resizeRequests.empty());
+}
+
+TEST_F (ClapGuiTest, ARefusedResizeRequestPutsTheEditorBack)
+{
+    host.acceptsResizeRequests = false;
+
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openDrawnEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+    const auto hostSize = editorSize();
+    const auto [width, height] = hostSize;
+
+    // The editor's own resize corner asks for more; the host says no.
+    drag (display, editorWindow, (int) width - 3, (int) height - 3, (int) width + 97, (int) height + 37);
+    ASSERT_TRUE (host.pumpUntil (plugin, 5000, [&] { return ! host.resizeRequests.empty(); }));
+    EXPECT_GT (host.resizeRequests.back().first, width);
+
+    EXPECT_EQ (editorSize(), hostSize);
+    EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&] { return sizeOf (display, editorWindow) == hostSize; }));
+}
+
+TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
+{
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openDrawnEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+    EXPECT_EQ (host.dirtyMarks.load(), 0);
+
+    // The key button of E: the buttons are 51 x 50 at y 160, x = 44 + 56 i, at the base size.
+    constexpr int keyE = 4;
+    click (display, editorWindow, 44 + 56 * keyE + 25, 160 + 25);
+    ASSERT_TRUE (host.pumpUntil (plugin, 5000, [&] { return host.dirtyMarks.load() > 0; }));
+    const auto marksAfterClick = host.dirtyMarks.load();
+
+    // Typing into the frequency box, at (45, 228, 320, 62). The box takes keys only while
+    // the editor's window has the X input focus, which other programs' new windows can
+    // take away; typing again replaces the text.
+    const auto typed = [&]
+    {
+        return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (keyE, "440"); });
+    };
+
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        typeDigitsAt (display, editorWindow, 45 + 160, 228 + 31, "440");
+
+        if (typed())
+            break;
+    }
+
+    EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (keyE, "440"));
+    EXPECT_GT (host.dirtyMarks.load(), marksAfterClick);
+
+    const auto marksBeforeLoad = host.dirtyMarks.load();
+    testing_helpers::ReadStream stream { testing_helpers::stateOf (9, "2.5k") };
+    ASSERT_TRUE (testing_helpers::loadState (plugin, stream));
+    host.pump (plugin, 200);
+    EXPECT_EQ (host.dirtyMarks.load(), marksBeforeLoad);
+
+    EXPECT_EQ (host.dirtyMarksOffMainThread.load(), 0);
 }

@@ -1,4 +1,5 @@
 #include "helpers/AllocationCounter.h"
+#include "helpers/ClapStateStreams.h"
 #include "helpers/ClapTestHost.h"
 
 #include "TonalithConfig.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,79 +19,13 @@
 using testing_helpers::ClapEntryScope;
 using testing_helpers::ClapInstance;
 using testing_helpers::ClapTestHost;
+using testing_helpers::ReadStream;
+using testing_helpers::stateOf;
+using testing_helpers::unlimited;
+using testing_helpers::WriteStream;
 
 namespace
 {
-    constexpr size_t unlimited = std::numeric_limits<size_t>::max();
-
-    std::vector<char> stateOf (int key, const juce::String& text)
-    {
-        TonalithAudioProcessor processor;
-        processor.selectedKey = key;
-        processor.lastFreqInput.set (text);
-
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        const auto* bytes = static_cast<const char*> (block.getData());
-        return { bytes, bytes + block.getSize() };
-    }
-
-    /** A host's input stream over some bytes: at most maxPerCall bytes a read, and an error
-        once failAt bytes have been read.
-    */
-    struct ReadStream
-    {
-        std::vector<char> bytes;
-        size_t maxPerCall = unlimited;
-        size_t failAt = unlimited;
-        size_t position = 0;
-
-        clap_istream_t get()
-        {
-            return { this, [] (const clap_istream_t* stream, void* buffer, uint64_t size) -> int64_t
-            {
-                auto& self = *static_cast<ReadStream*> (stream->ctx);
-
-                if (self.position >= self.failAt)
-                    return -1;
-
-                const auto count = std::min ({ (size_t) size, self.maxPerCall, self.bytes.size() - self.position,
-                                               self.failAt - self.position });
-                if (count > 0)
-                    std::memcpy (buffer, self.bytes.data() + self.position, count);
-
-                self.position += count;
-                return (int64_t) count;
-            } };
-        }
-    };
-
-    /** A host's output stream: takes at most maxPerCall bytes a write, fails once failAt bytes
-        have been written.
-    */
-    struct WriteStream
-    {
-        size_t maxPerCall = unlimited;
-        size_t failAt = unlimited;
-        std::vector<char> bytes;
-
-        clap_ostream_t get()
-        {
-            return { this, [] (const clap_ostream_t* stream, const void* buffer, uint64_t size) -> int64_t
-            {
-                auto& self = *static_cast<WriteStream*> (stream->ctx);
-
-                if (self.bytes.size() >= self.failAt)
-                    return -1;
-
-                const auto count = std::min ({ (size_t) size, self.maxPerCall, self.failAt - self.bytes.size() });
-                const auto* data = static_cast<const char*> (buffer);
-                self.bytes.insert (self.bytes.end(), data, data + count);
-                return (int64_t) count;
-            } };
-        }
-    };
-
     /** Stereo host buffers for process calls; in place means the input and output channels
         are the same memory.
     */
@@ -187,16 +124,14 @@ namespace
 
         static std::vector<char> save (const ClapInstance& instance)
         {
-            WriteStream stream;
-            const auto output = stream.get();
-            EXPECT_TRUE (instance.extension<clap_plugin_state_t> (CLAP_EXT_STATE)->save (instance.get(), &output));
-            return stream.bytes;
+            const auto bytes = testing_helpers::savedState (instance.get());
+            EXPECT_TRUE (bytes.has_value());
+            return bytes.value_or (std::vector<char> {});
         }
 
         static bool load (const ClapInstance& instance, ReadStream& stream)
         {
-            const auto input = stream.get();
-            return instance.extension<clap_plugin_state_t> (CLAP_EXT_STATE)->load (instance.get(), &input);
+            return testing_helpers::loadState (instance.get(), stream);
         }
 
         const clap_plugin_entry_t* entry = nullptr;
@@ -605,6 +540,9 @@ TEST_F (ClapPluginTest, LoadingReadsWholeStreamsAndChangesNothingOnFailure)
         EXPECT_EQ (load (*instance, input), stream.loads);
         EXPECT_EQ (save (*instance), stream.loads ? wanted : before);
     }
+
+    // The host made these changes itself: nothing is left unsaved.
+    EXPECT_EQ (host.dirtyMarks.load(), 0);
 }
 
 TEST_F (ClapPluginTest, SavingLoopsOverPartialWritesAndReportsErrors)
@@ -644,6 +582,15 @@ TEST_F (ClapPluginTest, SavingLoopsOverPartialWritesAndReportsErrors)
 }
 
 //==============================================================================
+namespace
+{
+    int misbehavingReports (const ClapTestHost& host)
+    {
+        const auto logs = host.getLogs();
+        return (int) std::count_if (logs.begin(), logs.end(), [] (const auto& logged) { return logged.first == CLAP_LOG_HOST_MISBEHAVING; });
+    }
+}
+
 TEST_F (ClapPluginTest, MainThreadCallsAreRefusedOnOtherThreads)
 {
     auto instance = makeInstance();
@@ -669,9 +616,95 @@ TEST_F (ClapPluginTest, MainThreadCallsAreRefusedOnOtherThreads)
 
     other.join();
 
-    const auto logs = host.getLogs();
-    EXPECT_EQ (std::count_if (logs.begin(), logs.end(), [] (const auto& logged) { return logged.first == CLAP_LOG_HOST_MISBEHAVING; }), 5);
+    EXPECT_EQ (misbehavingReports (host), 5);
 
     EXPECT_EQ (save (*instance), stateOf (-1, ""));
-    EXPECT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+
+    // Refused while active too: the instance stays active.
+    std::thread ([&]
+    {
+        plugin->deactivate (plugin);
+        EXPECT_EQ (instance->extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY)->get (plugin), 0u);
+    }).join();
+
+    EXPECT_EQ (misbehavingReports (host), 7);
+    HostAudio audio (64, 2, 2, false);
+    audio.fill (0);
+    EXPECT_EQ (audio.process (plugin), CLAP_PROCESS_CONTINUE);
+}
+
+TEST_F (ClapPluginTest, TheThreadThatCallsInitIsTheMainThread)
+{
+    // Hosts may create instances on any thread; init and every later main-thread call come
+    // from the main thread, which a host without a thread check does not name.
+    for (const auto withThreadCheck : { true, false })
+    {
+        SCOPED_TRACE (withThreadCheck ? "host with a thread check" : "host without a thread check");
+        ClapTestHost mainLoop (withThreadCheck);
+        std::unique_ptr<ClapInstance> instance;
+        std::thread ([&] { instance = std::make_unique<ClapInstance> (*factory, mainLoop); }).join();
+        ASSERT_NE (instance->get(), nullptr);
+
+        const auto* plugin = instance->get();
+        const auto* ports = instance->extension<clap_plugin_audio_ports_t> (CLAP_EXT_AUDIO_PORTS);
+        ASSERT_TRUE (plugin->init (plugin));
+        EXPECT_EQ (ports->count (plugin, true), 1u);
+        EXPECT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+        EXPECT_EQ (save (*instance), stateOf (-1, ""));
+        EXPECT_EQ (misbehavingReports (mainLoop), 0);
+
+        // Any other thread is not the main one, the creating thread included.
+        std::thread ([&] { EXPECT_EQ (ports->count (plugin, true), 0u); }).join();
+        EXPECT_EQ (misbehavingReports (mainLoop), 1);
+
+        plugin->deactivate (plugin);
+    }
+}
+
+TEST_F (ClapPluginTest, TwoThreadsCanCreateInstancesAtOnce)
+{
+    // Each thread creates a run of instances, so that creations overlap many times.
+    constexpr size_t perThread = 10;
+    std::array<std::vector<std::unique_ptr<ClapInstance>>, 2> created;
+    std::atomic<int> notStarted { (int) created.size() };
+
+    const auto create = [&] (size_t thread)
+    {
+        --notStarted;
+
+        while (notStarted.load() > 0)
+            std::this_thread::yield();
+
+        for (size_t i = 0; i < perThread; ++i)
+            created[thread].push_back (std::make_unique<ClapInstance> (*factory, host));
+    };
+
+    std::thread first (create, 0), second (create, 1);
+    first.join();
+    second.join();
+
+    std::vector<std::unique_ptr<ClapInstance>> instances;
+
+    for (auto& run : created)
+        for (auto& instance : run)
+            instances.push_back (std::move (instance));
+
+    for (const auto& instance : instances)
+    {
+        ASSERT_NE (instance->get(), nullptr);
+        ASSERT_TRUE ((*instance)->init (instance->get()));
+    }
+
+    // Each instance holds JUCE for itself: the last one still works after the others go.
+    instances.erase (instances.begin(), instances.end() - 1);
+    const auto* plugin = instances.back()->get();
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+
+    HostAudio audio (512, 2, 2, false);
+    audio.fill (0);
+    EXPECT_EQ (audio.process (plugin), CLAP_PROCESS_CONTINUE);
+    EXPECT_TRUE (audio.outputsAreSilent());
+    EXPECT_EQ (save (*instances.back()), stateOf (-1, ""));
+    EXPECT_EQ (misbehavingReports (host), 0);
 }

@@ -108,15 +108,26 @@ namespace testing_helpers
             [] (const clap_host_t* h, uint32_t width, uint32_t height)
             {
                 hostOf (h).resizeRequests.emplace_back (width, height);
-                return true;
+                return hostOf (h).acceptsResizeRequests;
             },
             [] (const clap_host_t*) { return false; },
             [] (const clap_host_t*) { return false; },
             [] (const clap_host_t*, bool) {}
         };
+
+        const clap_host_state_t stateSupport {
+            [] (const clap_host_t* h)
+            {
+                auto& self = hostOf (h);
+                ++self.dirtyMarks;
+
+                if (std::this_thread::get_id() != self.mainThread)
+                    ++self.dirtyMarksOffMainThread;
+            }
+        };
     }
 
-    ClapTestHost::ClapTestHost()
+    ClapTestHost::ClapTestHost (bool withThreadCheck) : offersThreadCheck (withThreadCheck)
     {
         host.clap_version = CLAP_VERSION;
         host.host_data = this;
@@ -125,13 +136,16 @@ namespace testing_helpers
         host.url = "";
         host.version = "1.0.0";
 
-        host.get_extension = [] (const clap_host_t*, const char* id) -> const void*
+        host.get_extension = [] (const clap_host_t* h, const char* id) -> const void*
         {
-            const std::pair<const char*, const void*> extensions[] { { CLAP_EXT_THREAD_CHECK, &threadCheck },
-                                                                     { CLAP_EXT_LOG, &logSupport },
-                                                                     { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
-                                                                     { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
-                                                                     { CLAP_EXT_GUI, &guiSupport } };
+            const std::pair<const char*, const void*> extensions[] {
+                { CLAP_EXT_THREAD_CHECK, hostOf (h).offersThreadCheck ? &threadCheck : nullptr },
+                { CLAP_EXT_LOG, &logSupport },
+                { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
+                { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
+                { CLAP_EXT_GUI, &guiSupport },
+                { CLAP_EXT_STATE, &stateSupport }
+            };
 
             for (const auto& [name, extension] : extensions)
                 if (id != nullptr && std::strcmp (name, id) == 0)

@@ -2,6 +2,7 @@
 
 #include "clap/ClapInterface.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,14 +26,15 @@ namespace testing_helpers
     //==============================================================================
     /**
         The host side of one plug-in instance: a clap_host_t with the services Tonalith
-        asks for (thread check, log, timers, file descriptors, GUI requests), recording
-        what the plug-in does with them so that tests can look and drive its main loop.
-        The thread that constructs it is the main thread.
+        asks for (thread check, log, timers, file descriptors, GUI requests, state),
+        recording what the plug-in does with them so that tests can look and drive its
+        main loop. The thread that constructs it is the main thread.
     */
     class ClapTestHost final
     {
     public:
-        ClapTestHost();
+        /** A host without a thread check leaves the plug-in to find its main thread itself. */
+        explicit ClapTestHost (bool offersThreadCheck = true);
 
         const clap_host_t* get() const noexcept { return &host; }
 
@@ -49,9 +51,14 @@ namespace testing_helpers
         void addLog (clap_log_severity severity, std::string message);
 
         const std::thread::id mainThread = std::this_thread::get_id();
+        const bool offersThreadCheck;
         std::map<clap_id, uint32_t> timers;            // id -> period in ms
         std::map<int, clap_posix_fd_flags_t> fds;       // descriptor -> flags
         std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
+        bool acceptsResizeRequests = true;
+
+        /** mark_dirty calls, and those of them that came off the main thread. */
+        std::atomic<int> dirtyMarks { 0 }, dirtyMarksOffMainThread { 0 };
 
     private:
         /** One round: calls on_fd for every readable descriptor and on_timer for every timer
