@@ -47,6 +47,12 @@ void CardStrip::show (const FrequencyAnalysis& analysis)
     showCard (vocalCard, analysis.vocal);
 }
 
+void CardStrip::clear()
+{
+    for (auto* card : { &snapCard, &cutCard, &vocalCard })
+        card->setPlaceholder ({});
+}
+
 void CardStrip::showSpectrum (const float* levels, int count)
 {
     for (auto* strip : { &snapSpectrum, &cutSpectrum, &vocalSpectrum })

@@ -23,6 +23,9 @@ public:
     /** Shows the three cards of an analysis. */
     void show (const FrequencyAnalysis& analysis);
 
+    /** Empties the three cards, as a new strip shows them: frames without text. */
+    void clear();
+
     /** Shows one spectrum frame in all three strips. */
     void showSpectrum (const float* levels, int count);
 

@@ -5,6 +5,7 @@
 #include "editor/Palette.h"
 #include "model/FrequencyAnalysis.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlock.h"
 
 #include "BinaryData.h"
 #include "TonalithConfig.h"
@@ -43,10 +44,6 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
 {
     setLookAndFeel (&customLookAndFeel);
 
-    // A key outside 0..11 would index past every key table, so it counts as no key.
-    const auto storedKey = audioProcessor.selectedKey.load();
-    selectedKey = isKey (storedKey) ? storedKey : -1;
-
     creditLabel.setText ("Designed by Corvane", juce::dontSendNotification);
     creditLabel.setColour (juce::Label::textColourId, Palette::gold());
     creditLabel.setJustificationType (juce::Justification::centred);
@@ -57,13 +54,11 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
 
     keySelector.onKeyClicked = [this] (int key) { selectKey (key); };
     keySelector.onClearClicked = [this] { clearKey(); };
-    keySelector.showKey (selectedKey);
     addAndMakeVisible (keySelector);
 
-    auto& box = frequencyEntry.frequencyInput;
-    box.setText (audioProcessor.lastFreqInput.get(), false);
-    box.addListener (this);
-    frequencyEntry.hintLabel.setText (getKeyHint(), juce::dontSendNotification);
+    // No frequency needs more; a text of many thousand characters makes the box crawl.
+    frequencyEntry.frequencyInput.setInputRestrictions (StateBlock::maxFreqInputLength);
+    frequencyEntry.frequencyInput.addListener (this);
     frequencyEntry.listenButton.setToggleState (audioProcessor.listening.load(), juce::dontSendNotification);
     frequencyEntry.listenButton.onClick = [this] { onListenClicked(); };
     addAndMakeVisible (frequencyEntry);
@@ -76,8 +71,7 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
     footer.onReferenceRowClicked = [this] (int row) { showReferenceToneCard (row); };
     addAndMakeVisible (footer);
 
-    if (box.getText().isNotEmpty())
-        analyseFrequency();
+    showSavedState();
 
     // These buttons change only when they repaint themselves, while the window
     // repaints around them: each keeps its pixels until then.
@@ -101,6 +95,35 @@ TonalithAudioProcessorEditor::~TonalithAudioProcessorEditor()
 {
     setLookAndFeel (nullptr);
     chartWindow.reset();
+}
+
+void TonalithAudioProcessorEditor::showSavedState()
+{
+    restoresSeen = audioProcessor.getRestoreCount();
+
+    // A key outside 0..11 would index past every key table, so it counts as no key.
+    const auto storedKey = audioProcessor.selectedKey.load();
+    selectedKey = isKey (storedKey) ? storedKey : -1;
+    keySelector.showKey (selectedKey);
+    frequencyEntry.hintLabel.setText (getKeyHint(), juce::dontSendNotification);
+
+    if (chartWindow != nullptr && isKey (selectedKey))
+        chartWindow->setKey (selectedKey);
+
+    // Restored without a change notification: the text is the processor's already.
+    auto& box = frequencyEntry.frequencyInput;
+    box.setText (audioProcessor.lastFreqInput.get(), false);
+    analysisCountdown = 0;
+
+    if (box.getText().isNotEmpty())
+    {
+        analyseFrequency();
+    }
+    else
+    {
+        resultPanel.hide();
+        cardStrip.clear();
+    }
 }
 
 //==============================================================================
@@ -176,6 +199,10 @@ void TonalithAudioProcessorEditor::textEditorTextChanged (juce::TextEditor&)
 void TonalithAudioProcessorEditor::timerCallback()
 {
     setAnimationPhase (animationPhase + phaseStep > phaseLimit ? 0.0f : animationPhase + phaseStep);
+
+    // A host loaded a state: show it as a new editor would.
+    if (audioProcessor.getRestoreCount() != restoresSeen)
+        showSavedState();
 
     if (background.settle())
         repaint();

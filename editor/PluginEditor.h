@@ -118,6 +118,7 @@ public:
 
 private:
     //==============================================================================
+    void showSavedState();
     void onListenClicked();
     void showDetectedPitch();
     juce::String getKeyHint() const;
@@ -129,6 +130,7 @@ private:
     PitchTracker pitchTracker;
 
     int selectedKey = -1;
+    int restoresSeen = 0;
     int analysisCountdown = 0;
     int lastFactIndex = -1;
     float animationPhase = 0.0f;

@@ -54,7 +54,14 @@ bool TonalithAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 //==============================================================================
 void TonalithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    StateBlock::write ({ selectedKey.load(), lastFreqInput.get() }, destData);
+    StateBlock::Contents contents;
+
+    {
+        const juce::ScopedLock pair (savedPairLock);
+        contents = { selectedKey.load(), lastFreqInput.get() };
+    }
+
+    StateBlock::write (contents, destData);
 }
 
 void TonalithAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -69,8 +76,13 @@ bool TonalithAudioProcessor::restoreState (const void* data, int sizeInBytes)
     if (! contents.has_value())
         return false;
 
-    lastFreqInput.set (contents->lastFreqInput);
-    selectedKey.store (contents->selectedKey);
+    {
+        const juce::ScopedLock pair (savedPairLock);
+        lastFreqInput.set (contents->lastFreqInput);
+        selectedKey.store (contents->selectedKey);
+    }
+
+    restoreCount.fetch_add (1);
     return true;
 }
 

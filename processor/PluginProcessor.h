@@ -69,6 +69,11 @@ public:
     */
     bool restoreState (const void* data, int sizeInBytes);
 
+    /** How many state blocks have been restored, so that an open editor can tell that a
+        host loaded one and show it.
+    */
+    int getRestoreCount() const noexcept        { return restoreCount.load(); }
+
     /** Stores the key the user picked (-1 for none) and tells the host that the state
         to save has changed. Message thread.
     */
@@ -117,6 +122,11 @@ private:
     //==============================================================================
     void handOffFullFifo() noexcept;
     void notifyHostOfStateChange();
+
+    // Saving and loading take the key and the text together, so that a save running
+    // beside a load on another thread never pairs the key of one with the text of the other.
+    juce::CriticalSection savedPairLock;
+    std::atomic<int> restoreCount { 0 };
 
     //==============================================================================
     SpectrumAnalyser analyser;              // audio thread

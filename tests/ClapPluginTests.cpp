@@ -523,6 +523,9 @@ TEST_F (ClapPluginTest, LoadingReadsWholeStreamsAndChangesNothingOnFailure)
         { "an error at once", wanted, unlimited, 0, false },
         { "an error part way", wanted, 5, 40, false },
         { "an end part way", { wanted.begin(), wanted.begin() + 40 }, 3, unlimited, false },
+        // Cut short inside its element, as a host's storage might: the start tag never closes.
+        { "a block without its last three bytes", { wanted.begin(), wanted.end() - 3 }, unlimited, unlimited, false },
+        { "a block cut inside its text", { wanted.begin(), wanted.end() - 6 }, unlimited, unlimited, false },
         { "an empty stream", {}, unlimited, unlimited, false },
         { "bytes that are no state block", { 'h', 'e', 'l', 'l', 'o', ' ', 't', 'h', 'e', 'r', 'e' }, unlimited, unlimited, false },
     };

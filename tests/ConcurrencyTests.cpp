@@ -1,4 +1,5 @@
 #include "helpers/ProcessorFeeding.h"
+#include "processor/StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,39 @@ TEST (Concurrency, StateCallsFromTwoThreadsSeeWholeValues)
 
     host.join();
     EXPECT_EQ (torn, 0);
+}
+
+// A save running beside a load on another thread sees either state whole, never the key
+// of one with the text of the other.
+TEST (Concurrency, SavesBesideLoadsNeverPairTheKeyOfOneStateWithTheTextOfAnother)
+{
+    TonalithAudioProcessor processor;
+    juce::MemoryBlock states[2];
+    StateBlock::write ({ 3, "315" }, states[0]);
+    StateBlock::write ({ 9, "2.5k" }, states[1]);
+    std::atomic<bool> done { false };
+
+    std::thread loader ([&]
+    {
+        for (int i = 0; i < 3000; ++i)
+            processor.setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+
+        done = true;
+    });
+
+    int mixed = 0, saves = 0;
+    juce::MemoryBlock saved;
+
+    while (! done.load())
+    {
+        processor.getStateInformation (saved);
+        const auto contents = StateBlock::read (saved.getData(), (int) saved.getSize());
+        ASSERT_TRUE (contents.has_value());
+        ++saves;
+        mixed += (contents->selectedKey == 3) != (contents->lastFreqInput == "315") ? 1 : 0;
+    }
+
+    loader.join();
+    EXPECT_GT (saves, 10);
+    EXPECT_EQ (mixed, 0);
 }

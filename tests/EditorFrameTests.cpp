@@ -1,6 +1,8 @@
 #include "editor/FactCard.h"
 #include "model/MusicTheory.h"
+#include "processor/StateBlock.h"
 
+#include "helpers/ComponentRendering.h"
 #include "helpers/EditorDriving.h"
 
 #include "TonalithConfig.h"
@@ -201,6 +203,99 @@ TEST (EditorFrame, ClosingAndReopeningKeepsTheProcessorsState)
     EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "G4");
     EXPECT_EQ (h.editor->getLastFactIndex(), -1);
     EXPECT_EQ (h.editor->getAnimationPhase(), 0.0f);
+}
+
+//==============================================================================
+namespace
+{
+    /** Everything a user can read or see lit in the window, for comparing two editors. */
+    void expectSameView (TonalithAudioProcessorEditor& a, TonalithAudioProcessorEditor& b)
+    {
+        EXPECT_EQ (a.getSelectedKey(), b.getSelectedKey());
+
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ (a.keySelector.keyButtons[i]->getToggleState(), b.keySelector.keyButtons[i]->getToggleState()) << "button " << i;
+
+        EXPECT_EQ (a.keySelector.clearButton.isVisible(), b.keySelector.clearButton.isVisible());
+        EXPECT_EQ (a.keySelector.keyLabel.getText(), b.keySelector.keyLabel.getText());
+        EXPECT_EQ (a.frequencyEntry.hintLabel.getText(), b.frequencyEntry.hintLabel.getText());
+        EXPECT_EQ (a.frequencyEntry.frequencyInput.getText(), b.frequencyEntry.frequencyInput.getText());
+        EXPECT_EQ (a.resultPanel.hasResult(), b.resultPanel.hasResult());
+
+        if (b.resultPanel.hasResult())
+        {
+            EXPECT_TRUE (a.resultPanel.getResult() == b.resultPanel.getResult());
+        }
+
+        const auto cards = [] (TonalithAudioProcessorEditor& e) { return std::vector<QuickCard*> { &e.cardStrip.snapCard, &e.cardStrip.cutCard, &e.cardStrip.vocalCard }; };
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const auto& x = *cards (a)[i];
+            const auto& y = *cards (b)[i];
+            EXPECT_EQ (x.isShowingPlaceholder(), y.isShowingPlaceholder()) << "card " << i;
+            EXPECT_EQ (x.getTitleText() + "|" + x.getValueText() + "|" + x.getSubtitleText() + "|" + x.getDetailText(),
+                       y.getTitleText() + "|" + y.getValueText() + "|" + y.getSubtitleText() + "|" + y.getDetailText()) << "card " << i;
+        }
+
+        a.setAnimationPhase (0.5f);
+        b.setAnimationPhase (0.5f);
+        EXPECT_TRUE (testing_helpers::sameImages (testing_helpers::renderComponent (a), testing_helpers::renderComponent (b)));
+    }
+
+    juce::MemoryBlock stateBlock (int key, const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        StateBlock::write ({ key, text }, block);
+        return block;
+    }
+}
+
+TEST (EditorFrame, AnOpenEditorFollowsALoadedStateAsANewOneWould)
+{
+    const struct { int key; const char* text; int loadedKey; const char* loadedText; } cases[] = {
+        { 4,  "2.5k", 9,  "440" },
+        { -1, "",     0,  "315" },
+        { 7,  "392",  -1, "" },
+        { 2,  "abc",  11, "33000" },
+        { 6,  "315",  -1, "29834" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + " in " + juce::String (c.key) + ", then " + c.loadedText + " in " + juce::String (c.loadedKey));
+        EditorHarness h;
+        h.processor.selectedKey = c.key;
+        h.processor.lastFreqInput.set (c.text);
+        h.open();
+
+        const auto block = stateBlock (c.loadedKey, c.loadedText);
+        h.processor.setStateInformation (block.getData(), (int) block.getSize());
+        h.tick();
+
+        TonalithAudioProcessorEditor fresh (h.processor);
+        fresh.stopTimer();
+        expectSameView (*h.editor, fresh);
+
+        // The next keystroke edits what was loaded, not what the window showed before.
+        auto& box = h.editor->frequencyEntry.frequencyInput;
+        box.moveCaretToEnd();
+        box.insertTextAtCaret ("0");
+        testing_helpers::dispatchPendingMessages();
+        EXPECT_EQ (h.processor.lastFreqInput.get(), juce::String (c.loadedText) + "0");
+        EXPECT_EQ (h.processor.selectedKey.load(), c.loadedKey);
+    }
+}
+
+TEST (EditorFrame, TheBoxTakesNoMoreTextThanAFrequencyNeeds)
+{
+    EditorHarness h;
+    auto& box = h.editor->frequencyEntry.frequencyInput;
+    box.insertTextAtCaret (juce::String::repeatedString ("4", 70000));
+    testing_helpers::dispatchPendingMessages();
+
+    EXPECT_EQ (box.getText().length(), StateBlock::maxFreqInputLength);
+    EXPECT_EQ (h.processor.lastFreqInput.get().length(), StateBlock::maxFreqInputLength);
 }
 
 //==============================================================================

@@ -302,3 +302,39 @@ TEST (ProcessBlockOutput, TheAllocationCounterSeesAllocations)
 
     EXPECT_GE (allocations, 2u);
 }
+
+//==============================================================================
+// A host resets the plug-in when playback jumps; what was heard before must not show up
+// in the first frame or the first pitch after it.
+TEST (ProcessorReset, TheAnalysisStartsAgainFromEmptyBuffers)
+{
+    TonalithAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    const auto tone = makeSine (fftSize + 1, 440.0, 44100.0, 0.9f);
+
+    // One whole block handed over, and part of the next collected.
+    feed (processor, tone);
+    feed (processor, std::vector<float> (tone.begin(), tone.begin() + 1500));
+    ASSERT_TRUE (processor.pitchBlockReady.load());
+    std::array<float, TonalithAudioProcessor::numSpectrumLevels> frame {};
+    ASSERT_TRUE (processor.takeSpectrumFrame (frame));
+
+    {
+        const AllocationCounter allocations;
+        processor.reset();
+        EXPECT_EQ (allocations.getCount(), 0u);
+    }
+
+    // The captured block is gone...
+    EXPECT_FALSE (processor.pitchBlockReady.load());
+    processor.detectPitch();
+    EXPECT_EQ (processor.pitchConfidence.load(), 0.0f);
+
+    // ...and the next frame and block hold only what came after the reset.
+    feed (processor, std::vector<float> ((size_t) fftSize + 1, 0.0f));
+    ASSERT_TRUE (processor.takeSpectrumFrame (frame));
+    EXPECT_EQ (*std::max_element (frame.begin(), frame.end()), 0.0f);
+    ASSERT_TRUE (processor.pitchBlockReady.exchange (false));
+    processor.detectPitch();
+    EXPECT_EQ (processor.detectedFrequency.load(), 0.0);
+}
