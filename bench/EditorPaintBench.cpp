@@ -3,15 +3,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
     constexpr int baseWidth = 751;
     constexpr int baseHeight = 720;
 
-    /** A software canvas of the editor's size, as a window's backing store would be. */
+    /** A software canvas of a window's device pixels, as a window's backing store would be. */
     juce::Image makeCanvas (int width, int height)
     {
         return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    }
+
+    /** Milliseconds an opaque image of this many device pixels takes to copy onto a canvas:
+        the floor any paint of the whole window is measured against.
+    */
+    double preparedDrawMs (int width, int height)
+    {
+        auto prepared = makeCanvas (width, height);
+        juce::Graphics (prepared).fillAll (juce::Colour (0xff203040));
+        auto canvas = makeCanvas (width, height);
+        constexpr int rounds = 60;
+
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int i = 0; i < rounds; ++i)
+        {
+            juce::Graphics g (canvas);
+            g.drawImageAt (prepared, 0, 0);
+        }
+
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count() / rounds;
     }
 
     /** An editor in the state a user sees most: a key, a result, live spectra. */
@@ -30,84 +53,113 @@ namespace
                 levels[i] = 0.3f + 0.25f * std::sin ((float) i * 0.07f);
 
             editor.cardStrip.showSpectrum (levels.data(), (int) levels.size());
-
             editor.setSize (width, width * baseHeight / baseWidth);
         }
+
+        void advance()     { editor.setAnimationPhase (editor.getAnimationPhase() + 0.03f); }
 
         const juce::ScopedJuceInitialiser_GUI juceGui;
         TonalithAudioProcessor processor;
         TonalithAudioProcessorEditor editor { processor };
     };
 
-    // The whole editor, children included, as one repaint of the window draws it.
-    void editorPaint (benchmark::State& state, bool skin)
+    /** Paints the whole editor at a display scale onto a canvas of its device pixels. */
+    void paintWhole (TonalithAudioProcessorEditor& editor, juce::Image& canvas, float scale)
     {
-        PaintedEditor painted ((int) state.range (0));
-        auto& editor = painted.editor;
+        juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor.paintEntireComponent (g, true);
+    }
+
+    float scaleOf (const benchmark::State& state)    { return (float) state.range (0) / 100.0f; }
+
+    /** The time per iteration as a multiple of the prepared-image draw of the same canvas. */
+    void reportAgainstPreparedDraw (benchmark::State& state, double elapsedMs, const juce::Image& canvas)
+    {
+        const auto perIteration = elapsedMs / (double) state.iterations();
+        state.counters["ms"] = perIteration;
+        state.counters["xPrepared"] = perIteration / preparedDrawMs (canvas.getWidth(), canvas.getHeight());
+    }
+
+    //==============================================================================
+    // The whole editor, children included, as a repaint of the whole window draws it once
+    // everything it keeps is in place: one warm-up paint before the loop.
+    void steadyPaint (benchmark::State& state, bool skin)
+    {
+        const auto scale = scaleOf (state);
+        PaintedEditor painted (baseWidth);
 
         if (! skin)
-            editor.dropBackgroundImage();
+            painted.editor.dropBackgroundImage();
 
-        auto canvas = makeCanvas (editor.getWidth(), editor.getHeight());
+        auto canvas = makeCanvas (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
+        paintWhole (painted.editor, canvas, scale);
+        double elapsedMs = 0.0;
 
         for (auto _ : state)
         {
-            editor.setAnimationPhase (editor.getAnimationPhase() + 0.03f);
-            juce::Graphics g (canvas);
-            editor.paintEntireComponent (g, true);
+            painted.advance();
+            const auto start = std::chrono::steady_clock::now();
+            paintWhole (painted.editor, canvas, scale);
+            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
         }
 
-        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+        reportAgainstPreparedDraw (state, elapsedMs, canvas);
     }
 
-    // What a timer tick repaints over the skin: the pulsing glow round the selected key
-    // and the reference numbers under the mouse.
-    void editorTickOverSkin (benchmark::State& state)
+    void steadyPaintOverSkin (benchmark::State& state)     { steadyPaint (state, true); }
+    void steadyPaintWithoutSkin (benchmark::State& state)  { steadyPaint (state, false); }
+
+    // One frame of a live resize: the window a few pixels wider than the last frame, then
+    // painted whole, as a drag of its corner does many times a second.
+    void firstPaintAfterResize (benchmark::State& state)
     {
-        PaintedEditor painted ((int) state.range (0));
-        auto& editor = painted.editor;
-        auto canvas = makeCanvas (editor.getWidth(), editor.getHeight());
-
-        juce::RectangleList<int> ticked (editor.getLayout().keyButtons[0].expanded (16));
-
-        for (const auto& row : editor.getLayout().referenceRowBounds)
-            ticked.add (row);
+        const auto scale = scaleOf (state);
+        PaintedEditor painted (baseWidth);
+        auto canvas = makeCanvas (juce::roundToInt ((baseWidth + 8) * scale), juce::roundToInt ((baseHeight + 8) * scale));
+        paintWhole (painted.editor, canvas, scale);
+        double elapsedMs = 0.0;
+        int step = 0;
 
         for (auto _ : state)
         {
-            editor.setAnimationPhase (editor.getAnimationPhase() + 0.03f);
-            juce::Graphics g (canvas);
-            g.reduceClipRegion (ticked);
-            editor.paintEntireComponent (g, true);
+            const auto width = baseWidth + (++step % 2 == 0 ? 0 : 4);
+            const auto start = std::chrono::steady_clock::now();
+            painted.editor.setSize (width, width * baseHeight / baseWidth);
+            paintWhole (painted.editor, canvas, scale);
+            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
         }
 
-        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+        reportAgainstPreparedDraw (state, elapsedMs, canvas);
     }
 
-    void editorPaintSkin (benchmark::State& state)        { editorPaint (state, true); }
-    void editorPaintFallback (benchmark::State& state)    { editorPaint (state, false); }
-
-    // The yardstick: an opaque image of the editor's size copied onto the canvas.
-    void preparedImageDraw (benchmark::State& state)
+    // What a timer tick repaints over the skin with a key selected: the pulsing glow.
+    void tickOverSkin (benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI juceGui;
-        const auto width = (int) state.range (0);
-        const auto height = width * baseHeight / baseWidth;
-        auto prepared = makeCanvas (width, height);
-        juce::Graphics (prepared).fillAll (juce::Colour (0xff203040));
-        auto canvas = makeCanvas (width, height);
+        const auto scale = scaleOf (state);
+        PaintedEditor painted (baseWidth);
+        auto canvas = makeCanvas (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
+        paintWhole (painted.editor, canvas, scale);
+        const auto glow = painted.editor.getLayout().keyButtons[0].expanded (16);
+        double elapsedMs = 0.0;
 
         for (auto _ : state)
         {
+            painted.advance();
+            const auto start = std::chrono::steady_clock::now();
             juce::Graphics g (canvas);
-            g.drawImageAt (prepared, 0, 0);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (glow);
+            painted.editor.paintEntireComponent (g, true);
+            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
         }
 
-        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+        reportAgainstPreparedDraw (state, elapsedMs, canvas);
     }
 }
 
-BENCHMARK (preparedImageDraw)->Arg (baseWidth)->Arg (2 * baseWidth)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorPaintSkin)->Arg (baseWidth)->Arg (2 * baseWidth)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorTickOverSkin)->Arg (baseWidth)->Arg (2 * baseWidth)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorPaintFallback)->Arg (baseWidth)->Arg (2 * baseWidth)->Unit (benchmark::kMillisecond);
+// Display scales in percent.
+BENCHMARK (steadyPaintOverSkin)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (firstPaintAfterResize)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (tickOverSkin)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (steadyPaintWithoutSkin)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);

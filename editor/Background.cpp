@@ -1,6 +1,73 @@
 #include "editor/Background.h"
 
+#include "editor/DevicePixelCache.h"
 #include "editor/DrawingHelpers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    constexpr juce::uint32 skinTint = 0x2205030e;
+
+    /** The artwork under its tint, opaque: what every pixel of a quick stretch copies. */
+    template <typename SourcePixel>
+    void tintInto (const juce::Image::BitmapData& source, juce::Image::BitmapData& destination)
+    {
+        const auto tint = juce::Colour (skinTint).getPixelARGB();
+        const auto keep = 256u - (juce::uint32) tint.getAlpha();
+
+        for (int y = 0; y < source.height; ++y)
+        {
+            for (int x = 0; x < source.width; ++x)
+            {
+                const auto& pixel = *reinterpret_cast<const SourcePixel*> (source.getPixelPointer (x, y));
+                reinterpret_cast<juce::PixelRGB*> (destination.getPixelPointer (x, y))
+                    ->setARGB (255,
+                               (juce::uint8) (tint.getRed() + ((pixel.getRed() * keep) >> 8)),
+                               (juce::uint8) (tint.getGreen() + ((pixel.getGreen() * keep) >> 8)),
+                               (juce::uint8) (tint.getBlue() + ((pixel.getBlue() * keep) >> 8)));
+            }
+        }
+    }
+
+    /** An RGB image stretched over another by its nearest pixels, a row at a time: a
+        few milliseconds where the renderer's resample takes tens. Good enough for the
+        frames of a live resize.
+    */
+    void stretchQuickly (const juce::Image& source, juce::Image& destination)
+    {
+        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (destination, juce::Image::BitmapData::writeOnly);
+
+        std::vector<int> columns ((size_t) to.width);
+
+        for (int x = 0; x < to.width; ++x)
+            columns[(size_t) x] = juce::jmin (from.width - 1, (int) (((double) x + 0.5) * from.width / to.width));
+
+        auto previousRow = -1;
+
+        for (int y = 0; y < to.height; ++y)
+        {
+            const auto row = juce::jmin (from.height - 1, (int) (((double) y + 0.5) * from.height / to.height));
+            auto* line = to.getLinePointer (y);
+
+            // Growing the picture repeats whole rows.
+            if (row == previousRow)
+            {
+                std::memcpy (line, to.getLinePointer (y - 1), (size_t) (to.width * to.pixelStride));
+                continue;
+            }
+
+            previousRow = row;
+            const auto* sourcePixels = reinterpret_cast<const juce::PixelRGB*> (from.getLinePointer (row));
+            auto* pixels = reinterpret_cast<juce::PixelRGB*> (line);
+
+            for (int x = 0; x < to.width; ++x)
+                pixels[x] = sourcePixels[columns[(size_t) x]];
+        }
+    }
+}
 
 Background::Background (juce::Image skinArtwork, juce::Image logo)
     : artwork (std::move (skinArtwork)), logoImage (std::move (logo))
@@ -10,6 +77,7 @@ Background::Background (juce::Image skinArtwork, juce::Image logo)
 void Background::dropSkin()
 {
     artwork = {};
+    tintedArtwork = {};
     pixels = {};
     ++generation;
 }
@@ -29,37 +97,31 @@ bool Background::settle()
 
     resizing = false;
 
-    if (! pixelsMadeQuickly)
-        return false;
+    if (pixelsMadeQuickly)
+    {
+        pixels = {};
+        ++generation;
+    }
 
-    pixels = {};
-    ++generation;
     return true;
 }
 
 //==============================================================================
-juce::Rectangle<int> Background::deviceArea (juce::Rectangle<int> area, float pixelScale)
+const juce::Image& Background::getTintedArtwork()
 {
-    if (pixelScale == 1.0f)
-        return area;
+    if (tintedArtwork.isNull())
+    {
+        tintedArtwork = juce::Image (juce::Image::RGB, artwork.getWidth(), artwork.getHeight(), false, juce::SoftwareImageType());
+        const juce::Image::BitmapData source (artwork, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData destination (tintedArtwork, juce::Image::BitmapData::writeOnly);
 
-    return (area.toFloat() * pixelScale).getSmallestIntegerContainer();
-}
+        if (artwork.getFormat() == juce::Image::RGB)
+            tintInto<juce::PixelRGB> (source, destination);
+        else
+            tintInto<juce::PixelARGB> (source, destination);
+    }
 
-juce::Image Background::makeDeviceImage (juce::Rectangle<int> area)
-{
-    return juce::Image (juce::Image::ARGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()),
-                        true, juce::SoftwareImageType());
-}
-
-void Background::drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
-                                   float pixelScale)
-{
-    // Back to device pixels: the scale and its inverse multiply to exactly one, so the
-    // renderer copies the image instead of resampling it.
-    const juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
-    g.drawImageAt (image, devicePosition.x, devicePosition.y);
+    return tintedArtwork;
 }
 
 const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float pixelScale)
@@ -67,23 +129,30 @@ const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float
     if (! artwork.isValid())
         return pixels;
 
-    const auto area = deviceArea (window, pixelScale);
+    const auto area = DevicePixelCache::deviceArea (window, pixelScale);
 
     if (pixels.isNull() || pixelsScale != pixelScale || pixels.getBounds() != area.withZeroOrigin())
     {
-        pixels = makeDeviceImage (area);
         pixelsScale = pixelScale;
         pixelsMadeQuickly = resizing;
         ++generation;
 
-        juce::Graphics g (pixels);
-        g.setImageResamplingQuality (resizing ? juce::Graphics::lowResamplingQuality
-                                              : juce::Graphics::mediumResamplingQuality);
-        g.addTransform (juce::AffineTransform::scale ((float) area.getWidth() / (float) window.getWidth(),
-                                                      (float) area.getHeight() / (float) window.getHeight()));
-        g.drawImage (artwork, window.toFloat(), juce::RectanglePlacement::stretchToFit);
-        g.setColour (juce::Colour (0x2205030e));
-        g.fillRect (window);
+        if (resizing)
+        {
+            // Opaque, so that it is copied rather than blended.
+            pixels = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+            stretchQuickly (getTintedArtwork(), pixels);
+        }
+        else
+        {
+            pixels = DevicePixelCache::makeDeviceImage (area);
+            juce::Graphics g (pixels);
+            g.addTransform (juce::AffineTransform::scale ((float) area.getWidth() / (float) window.getWidth(),
+                                                          (float) area.getHeight() / (float) window.getHeight()));
+            g.drawImage (artwork, window.toFloat(), juce::RectanglePlacement::stretchToFit);
+            g.setColour (juce::Colour (skinTint));
+            g.fillRect (window);
+        }
     }
 
     return pixels;
@@ -99,7 +168,7 @@ void Background::draw (juce::Graphics& g, const EditorLayout& layout, float anim
 
     const juce::Rectangle<int> window (layout.width, layout.height);
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawDevicePixels (g, getSkinPixels (window, pixelScale), {}, pixelScale);
+    DevicePixelCache::drawDevicePixels (g, getSkinPixels (window, pixelScale), {}, pixelScale);
 }
 
 void Background::drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const

@@ -38,8 +38,11 @@ public:
     */
     void windowResized();
 
-    /** One tick of the editor's timer. Returns true when the size has just settled and
-        the skin, made quickly while it moved, must be drawn again at full quality.
+    /** True from a change of size until the size settles. */
+    bool isResizing() const noexcept   { return resizing; }
+
+    /** One tick of the editor's timer. Returns true when the size has just settled: the
+        skin is made again at full quality, and the window must be drawn again.
     */
     bool settle();
 
@@ -56,28 +59,13 @@ public:
     */
     int getGeneration() const noexcept { return generation; }
 
-    //==============================================================================
-    /** The device pixels that an area given in logical pixels covers at a pixel scale. */
-    static juce::Rectangle<int> deviceArea (juce::Rectangle<int> area, float pixelScale);
-
-    /** A transparent image of device pixels. Transparent rather than opaque: the skin's
-        edge pixels are not quite fully covered, and must blend with what lies beneath
-        them exactly as if drawn there.
-    */
-    static juce::Image makeDeviceImage (juce::Rectangle<int> deviceArea);
-
-    /** Copies an image of device pixels one to one to a place given in device pixels,
-        in a context whose logical origin sits on a device pixel: no resampling at any
-        display scale.
-    */
-    static void drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
-                                  float pixelScale);
-
 private:
     //==============================================================================
     void drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const;
+    const juce::Image& getTintedArtwork();
 
     juce::Image artwork;
+    juce::Image tintedArtwork;      // made on the first resize, for the quick stretches
     juce::Image logoImage;
 
     juce::Image pixels;

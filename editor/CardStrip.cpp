@@ -25,13 +25,7 @@ CardStrip::CardStrip()
     addAndMakeVisible (analysisHeading);
 
     for (auto* card : { &snapCard, &cutCard, &vocalCard })
-    {
         addAndMakeVisible (card);
-
-        // A card changes only when it repaints itself, while the window repaints
-        // around it: it keeps its pixels until then.
-        card->setBufferedToImage (true);
-    }
 
     for (auto* strip : { &snapSpectrum, &cutSpectrum, &vocalSpectrum })
         addAndMakeVisible (strip);

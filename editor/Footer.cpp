@@ -10,12 +10,7 @@ Footer::Footer()
     donateButton.setComponentID ("donate");
 
     for (auto* button : { &chartButton, &factButton, &donateButton })
-    {
         addAndMakeVisible (button);
-
-        // A button changes only when it repaints itself: it keeps its pixels until then.
-        button->setBufferedToImage (true);
-    }
 }
 
 Footer::~Footer() = default;

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/DevicePixelCache.h"
 #include "editor/FactCard.h"
 #include "editor/Fonts.h"
 #include "editor/Palette.h"
@@ -73,13 +74,7 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
 
     showSavedState();
 
-    // These buttons change only when they repaint themselves, while the window
-    // repaints around them: each keeps its pixels until then.
-    for (auto* button : keySelector.keyButtons)
-        button->setBufferedToImage (true);
-
-    for (auto* button : { &keySelector.clearButton, &frequencyEntry.listenButton })
-        button->setBufferedToImage (true);
+    keepPixels (true);
 
     setSize (EditorLayout::baseWidth, EditorLayout::baseHeight);
     setResizable (true, true);
@@ -95,6 +90,27 @@ TonalithAudioProcessorEditor::~TonalithAudioProcessorEditor()
 {
     setLookAndFeel (nullptr);
     chartWindow.reset();
+}
+
+void TonalithAudioProcessorEditor::keepPixels (bool keep)
+{
+    // These children change only when they repaint themselves, while the window repaints
+    // around them: each keeps its pixels until then. While the window is being resized
+    // they change on every frame, and drawing them straight is cheaper.
+    const auto keepOrDraw = [keep] (juce::Component& child)
+    {
+        child.setCachedComponentImage (keep ? std::make_unique<DevicePixelCache> (child).release() : nullptr);
+    };
+
+    for (auto* button : keySelector.keyButtons)
+        keepOrDraw (*button);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &keySelector.clearButton, &frequencyEntry.listenButton,
+                                                                 &cardStrip.snapCard, &cardStrip.cutCard, &cardStrip.vocalCard,
+                                                                 &footer.chartButton, &footer.factButton, &footer.donateButton })
+        keepOrDraw (*child);
+
+    resultPanel.setKeepingPixels (keep);
 }
 
 void TonalithAudioProcessorEditor::showSavedState()
@@ -131,6 +147,9 @@ void TonalithAudioProcessorEditor::resized()
 {
     layout = EditorLayout::forSize (getWidth(), getHeight());
     background.windowResized();
+
+    if (background.isResizing())
+        keepPixels (false);
 
     creditLabel.setFont (Fonts::plain (layout.headingFontHeight()));
     creditLabel.setBounds (layout.creditBounds);
@@ -205,7 +224,10 @@ void TonalithAudioProcessorEditor::timerCallback()
         showSavedState();
 
     if (background.settle())
+    {
+        keepPixels (true);
         repaint();
+    }
 
     if (analysisCountdown > 0)
     {

@@ -95,6 +95,11 @@ public:
     const EditorLayout& getLayout() const noexcept     { return layout; }
     bool hasSkin() const noexcept                      { return background.hasSkin(); }
 
+    /** Whether the children that change only when they repaint themselves keep their
+        pixels between paints (the normal case) or are drawn straight (while resizing).
+    */
+    void keepPixels (bool keep);
+
     /** The phase of the animations; pictures set it to freeze them at one moment. */
     float getAnimationPhase() const noexcept           { return animationPhase; }
     void setAnimationPhase (float phase);

@@ -1,5 +1,6 @@
 #include "editor/ResultPanel.h"
 
+#include "editor/DevicePixelCache.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
 #include "editor/Palette.h"
@@ -45,6 +46,12 @@ void ResultPanel::forgetPixels()
     pixels = {};
 }
 
+void ResultPanel::setKeepingPixels (bool shouldKeep)
+{
+    keepingPixels = shouldKeep;
+    forgetPixels();
+}
+
 void ResultPanel::applyLayout (const EditorLayout& layout)
 {
     const auto window = juce::Rectangle<int> (layout.width, layout.height);
@@ -63,7 +70,7 @@ void ResultPanel::paint (juce::Graphics& g)
     auto* window = getParentComponent();
     g.addTransform (juce::AffineTransform::translation ((float) -getX(), (float) -getY()));
 
-    if (! background.hasSkin() || window == nullptr || getLocalBounds().isEmpty())
+    if (! keepingPixels || ! background.hasSkin() || window == nullptr || getLocalBounds().isEmpty())
     {
         paintPanel (g);
         return;
@@ -71,14 +78,14 @@ void ResultPanel::paint (juce::Graphics& g)
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto& skinPixels = background.getSkinPixels (window->getLocalBounds(), pixelScale);
-    const auto area = Background::deviceArea (getBoundsInParent(), pixelScale);
+    const auto area = DevicePixelCache::deviceArea (getBoundsInParent(), pixelScale);
 
     if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration()
         || pixels.getBounds() != area.withZeroOrigin())
     {
         // The panel over a copy of the skin beneath it, so drawing the patch back
         // replaces that part of the skin.
-        pixels = Background::makeDeviceImage (area);
+        pixels = DevicePixelCache::makeDeviceImage (area);
         pixelsScale = pixelScale;
         pixelsSkinGeneration = background.getGeneration();
 
@@ -88,7 +95,7 @@ void ResultPanel::paint (juce::Graphics& g)
         paintPanel (patch);
     }
 
-    Background::drawDevicePixels (g, pixels, area.getPosition(), pixelScale);
+    DevicePixelCache::drawDevicePixels (g, pixels, area.getPosition(), pixelScale);
 }
 
 void ResultPanel::paintPanel (juce::Graphics& g) const

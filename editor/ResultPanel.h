@@ -37,6 +37,11 @@ public:
     /** The last result shown, also while hidden. */
     const FrequencyAnalysis::Result& getResult() const noexcept { return result; }
 
+    /** Whether the panel keeps its pixels between paints; while the window is being
+        resized it draws itself straight.
+    */
+    void setKeepingPixels (bool shouldKeep);
+
     /** Takes the panel's place, with room for its halo, from the window's layout. */
     void applyLayout (const EditorLayout& layout);
 
@@ -53,6 +58,7 @@ private:
     juce::Rectangle<int> panel;     // in the window; this component also holds the halo
     float uiScale = 1.0f;
 
+    bool keepingPixels = true;
     juce::Image pixels;
     float pixelsScale = 0.0f;
     int pixelsSkinGeneration = -1;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 
 namespace
 {
@@ -218,16 +217,6 @@ namespace
     {
         return image.getBounds().removeFromBottom (cornerSize).removeFromRight (cornerSize);
     }
-
-    /** Every component inside a window, however deeply. */
-    void forEachDescendant (juce::Component& parent, const std::function<void (juce::Component&)>& visit)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            visit (*child);
-            forEachDescendant (*child, visit);
-        }
-    }
 }
 
 TEST (EditorPaint, KeptPixelsFollowEveryChange)
@@ -293,12 +282,12 @@ TEST (EditorPaint, ChildrenKeptAsImagesLookAsIfDrawnDirectly)
     {
         const auto kept = testing_helpers::renderComponent (*h.editor, scale);
 
-        forEachDescendant (*h.editor, [] (juce::Component& child) { child.setBufferedToImage (false); });
+        h.editor->keepPixels (false);
 
         const auto drawn = testing_helpers::renderComponent (*h.editor, scale);
         EXPECT_LE (largestDifference (kept, drawn), 4) << "at scale " << scale;
 
-        forEachDescendant (*h.editor, [] (juce::Component& child) { child.setBufferedToImage (true); });
+        h.editor->keepPixels (true);
     }
 }
 

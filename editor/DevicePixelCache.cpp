@@ -1,0 +1,74 @@
+#include "editor/DevicePixelCache.h"
+
+DevicePixelCache::DevicePixelCache (juce::Component& componentToKeep)
+    : owner (componentToKeep)
+{
+}
+
+bool DevicePixelCache::invalidateAll()
+{
+    valid = false;
+    return true;
+}
+
+bool DevicePixelCache::invalidate (const juce::Rectangle<int>&)
+{
+    valid = false;
+    return true;
+}
+
+void DevicePixelCache::releaseResources()
+{
+    image = {};
+    valid = false;
+}
+
+void DevicePixelCache::paint (juce::Graphics& g)
+{
+    // The window's origin sits on a device pixel; the child's may not.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto origin = owner.getTopLevelComponent()->getLocalPoint (&owner, juce::Point<int>()).toFloat();
+    const auto area = deviceArea ((owner.getLocalBounds().toFloat() + origin).toNearestInt(), pixelScale);
+
+    if (! valid || image.isNull() || pixelScale != imageScale || area != imageArea)
+    {
+        image = makeDeviceImage (area);
+        imageArea = area;
+        imageScale = pixelScale;
+        valid = true;
+
+        juce::Graphics kept (image);
+        kept.addTransform (juce::AffineTransform::translation (origin).scaled (pixelScale)
+                                                                     .translated ((float) -area.getX(), (float) -area.getY()));
+        owner.paintEntireComponent (kept, true);
+    }
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::translation (-origin));
+    drawDevicePixels (g, image, area.getPosition(), pixelScale);
+}
+
+//==============================================================================
+juce::Rectangle<int> DevicePixelCache::deviceArea (juce::Rectangle<int> area, float pixelScale)
+{
+    if (pixelScale == 1.0f)
+        return area;
+
+    return (area.toFloat() * pixelScale).getSmallestIntegerContainer();
+}
+
+juce::Image DevicePixelCache::makeDeviceImage (juce::Rectangle<int> area)
+{
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()),
+                        true, juce::SoftwareImageType());
+}
+
+void DevicePixelCache::drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
+                                         float pixelScale)
+{
+    // Back to device pixels: the scale and its inverse multiply to exactly one, so the
+    // renderer copies the image instead of resampling it.
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
+    g.drawImageAt (image, devicePosition.x, devicePosition.y);
+}
