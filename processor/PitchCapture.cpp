@@ -1,5 +1,6 @@
 #include "processor/PitchCapture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -78,32 +79,58 @@ void PitchCapture::reset() noexcept
 //==============================================================================
 void PitchCapture::push (const float* samples, int count) noexcept
 {
+    if (decimation > 1)
+    {
+        pushDecimated (samples, count);
+        return;
+    }
+
+    // A run at a time, up to the sample after which the next hand-off falls due.
+    while (count > 0)
+    {
+        if (handOffDue)
+            handOff();
+
+        const auto untilDue = filled < windowSize ? std::max (windowSize - filled, hopSize - sinceHandOff)
+                                                  : hopSize - sinceHandOff;
+        const auto run = std::min (count, untilDue);
+        store (samples, run);
+        handOffDue = run == untilDue;
+        samples += run;
+        count -= run;
+    }
+}
+
+void PitchCapture::pushDecimated (const float* samples, int count) noexcept
+{
     for (int i = 0; i < count; ++i)
     {
         if (handOffDue)
             handOff();
 
-        auto sample = samples[i];
+        const auto sample = (float) lowPass[1].process (lowPass[0].process (samples[i]));
 
-        if (decimation > 1)
-        {
-            sample = (float) lowPass[1].process (lowPass[0].process (sample));
+        if (++sinceKept < decimation)
+            continue;
 
-            if (++sinceKept < decimation)
-                continue;
-
-            sinceKept = 0;
-        }
-
-        ring[(size_t) writeIndex] = sample;
-        ring[(size_t) (writeIndex + windowSize)] = sample;
-        writeIndex = (writeIndex + 1) % windowSize;
-        filled = std::min (filled + 1, windowSize);
-        ++sinceHandOff;
-
-        if (filled == windowSize && sinceHandOff >= hopSize)
-            handOffDue = true;
+        sinceKept = 0;
+        store (&sample, 1);
+        handOffDue = filled == windowSize && sinceHandOff >= hopSize;
     }
+}
+
+void PitchCapture::store (const float* samples, int count) noexcept
+{
+    // Twice, windowSize apart, in at most two pieces each.
+    const auto first = std::min (count, windowSize - writeIndex);
+    std::copy (samples, samples + first, ring.begin() + writeIndex);
+    std::copy (samples, samples + first, ring.begin() + writeIndex + windowSize);
+    std::copy (samples + first, samples + count, ring.begin());
+    std::copy (samples + first, samples + count, ring.begin() + windowSize);
+
+    writeIndex = (writeIndex + count) % windowSize;
+    filled = std::min (filled + count, windowSize);
+    sinceHandOff += count;
 }
 
 void PitchCapture::handOff() noexcept

@@ -59,6 +59,8 @@ private:
         }
     };
 
+    void pushDecimated (const float* samples, int count) noexcept;
+    void store (const float* samples, int count) noexcept;
     void handOff() noexcept;
 
     //==============================================================================
