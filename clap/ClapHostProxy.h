@@ -26,7 +26,6 @@ public:
     */
     void init();
 
-    const clap_host_t& getHost() const noexcept { return host; }
 
     //==============================================================================
     bool isMainThread() const;

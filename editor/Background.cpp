@@ -112,10 +112,12 @@ const juce::Image& Background::getTintedArtwork()
     if (tintedArtwork.isNull())
     {
         tintedArtwork = juce::Image (juce::Image::RGB, artwork.getWidth(), artwork.getHeight(), false, juce::SoftwareImageType());
-        const juce::Image::BitmapData source (artwork, juce::Image::BitmapData::readOnly);
+        const auto colour = artwork.getFormat() == juce::Image::SingleChannel ? artwork.convertedToFormat (juce::Image::ARGB)
+                                                                             : artwork;
+        const juce::Image::BitmapData source (colour, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData destination (tintedArtwork, juce::Image::BitmapData::writeOnly);
 
-        if (artwork.getFormat() == juce::Image::RGB)
+        if (colour.getFormat() == juce::Image::RGB)
             tintInto<juce::PixelRGB> (source, destination);
         else
             tintInto<juce::PixelARGB> (source, destination);
@@ -124,16 +126,19 @@ const juce::Image& Background::getTintedArtwork()
     return tintedArtwork;
 }
 
-const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float pixelScale)
+const juce::Image& Background::getSkinPixels (const juce::Component& windowComponent, float pixelScale)
 {
     if (! artwork.isValid())
         return pixels;
 
-    const auto area = DevicePixelCache::deviceArea (window, pixelScale);
+    const auto window = windowComponent.getLocalBounds();
+    const auto origin = DevicePixelCache::originInTopLevel (windowComponent);
+    const auto area = DevicePixelCache::deviceArea (window + origin, pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixels.getBounds() != area.withZeroOrigin())
+    if (pixels.isNull() || pixelsScale != pixelScale || pixelsArea != area)
     {
         pixelsScale = pixelScale;
+        pixelsArea = area;
         pixelsMadeQuickly = resizing;
         ++generation;
 
@@ -147,8 +152,10 @@ const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float
         {
             pixels = DevicePixelCache::makeDeviceImage (area);
             juce::Graphics g (pixels);
-            g.addTransform (juce::AffineTransform::scale ((float) area.getWidth() / (float) window.getWidth(),
-                                                          (float) area.getHeight() / (float) window.getHeight()));
+            g.addTransform (juce::AffineTransform::translation (origin.toFloat())
+                                .scaled ((float) area.getWidth() / (float) window.getWidth(),
+                                         (float) area.getHeight() / (float) window.getHeight())
+                                .translated ((float) -area.getX(), (float) -area.getY()));
             g.drawImage (artwork, window.toFloat(), juce::RectanglePlacement::stretchToFit);
             g.setColour (juce::Colour (skinTint));
             g.fillRect (window);
@@ -158,7 +165,7 @@ const juce::Image& Background::getSkinPixels (juce::Rectangle<int> window, float
     return pixels;
 }
 
-void Background::draw (juce::Graphics& g, const EditorLayout& layout, float animationPhase)
+void Background::draw (juce::Graphics& g, const juce::Component& window, const EditorLayout& layout, float animationPhase)
 {
     if (! hasSkin())
     {
@@ -166,9 +173,9 @@ void Background::draw (juce::Graphics& g, const EditorLayout& layout, float anim
         return;
     }
 
-    const juce::Rectangle<int> window (layout.width, layout.height);
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    DevicePixelCache::drawDevicePixels (g, getSkinPixels (window, pixelScale), {}, pixelScale);
+    const auto& skin = getSkinPixels (window, pixelScale);
+    DevicePixelCache::drawDevicePixels (g, window, skin, pixelsArea.getPosition(), pixelScale);
 }
 
 void Background::drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const

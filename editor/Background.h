@@ -2,7 +2,7 @@
 
 #include "editor/EditorLayout.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
 /**
@@ -21,7 +21,7 @@ class Background final
 {
 public:
     //==============================================================================
-    Background (juce::Image skinArtwork, juce::Image logo);
+    explicit Background (juce::Image skinArtwork, juce::Image logo);
 
     /** False once dropped, or when there was no artwork to begin with. */
     bool hasSkin() const noexcept      { return artwork.isValid(); }
@@ -29,8 +29,8 @@ public:
     /** Forgets the artwork: the drawn scene shows from then on. */
     void dropSkin();
 
-    /** Draws the background of a window with this layout at the context's pixel scale. */
-    void draw (juce::Graphics& g, const EditorLayout& layout, float animationPhase);
+    /** Draws the background of the window with this layout at the context's pixel scale. */
+    void draw (juce::Graphics& g, const juce::Component& window, const EditorLayout& layout, float animationPhase);
 
     //==============================================================================
     /** The window's size changed. Once it was drawn at one size, the pictures for the
@@ -49,10 +49,14 @@ public:
     static constexpr int ticksToSettle = 6;
 
     //==============================================================================
-    /** The skin as device pixels for a window of this size and pixel scale, made anew
-        only when either changed. Null when there is no artwork.
+    /** The skin as device pixels for the window at this pixel scale, made anew only when
+        the window's size, its place on the device or the scale changed. Null when there
+        is no artwork.
     */
-    const juce::Image& getSkinPixels (juce::Rectangle<int> window, float pixelScale);
+    const juce::Image& getSkinPixels (const juce::Component& window, float pixelScale);
+
+    /** Where the kept skin pixels lie, in device pixels of the top-level window. */
+    juce::Rectangle<int> getSkinArea() const noexcept   { return pixelsArea; }
 
     /** Changes whenever the kept pixels are made anew, so that whoever copies them
         knows when to copy again.
@@ -69,6 +73,7 @@ private:
     juce::Image logoImage;
 
     juce::Image pixels;
+    juce::Rectangle<int> pixelsArea;
     float pixelsScale = 0.0f;
     bool pixelsMadeQuickly = false;
     int generation = 0;

@@ -27,8 +27,8 @@ void DevicePixelCache::paint (juce::Graphics& g)
 {
     // The window's origin sits on a device pixel; the child's may not.
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto origin = owner.getTopLevelComponent()->getLocalPoint (&owner, juce::Point<int>()).toFloat();
-    const auto area = deviceArea ((owner.getLocalBounds().toFloat() + origin).toNearestInt(), pixelScale);
+    const auto origin = originInTopLevel (owner);
+    const auto area = deviceArea (owner.getLocalBounds() + origin, pixelScale);
 
     if (! valid || image.isNull() || pixelScale != imageScale || area != imageArea)
     {
@@ -38,17 +38,22 @@ void DevicePixelCache::paint (juce::Graphics& g)
         valid = true;
 
         juce::Graphics kept (image);
-        kept.addTransform (juce::AffineTransform::translation (origin).scaled (pixelScale)
-                                                                     .translated ((float) -area.getX(), (float) -area.getY()));
+        kept.addTransform (juce::AffineTransform::translation (origin.toFloat()).scaled (pixelScale)
+                                                                               .translated ((float) -area.getX(), (float) -area.getY()));
         owner.paintEntireComponent (kept, true);
     }
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::translation (-origin));
-    drawDevicePixels (g, image, area.getPosition(), pixelScale);
+    // As JUCE draws its own kept images: at the component's alpha.
+    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+    drawDevicePixels (g, owner, image, area.getPosition(), pixelScale);
 }
 
 //==============================================================================
+juce::Point<int> DevicePixelCache::originInTopLevel (const juce::Component& component)
+{
+    return component.getTopLevelComponent()->getLocalPoint (&component, juce::Point<int>());
+}
+
 juce::Rectangle<int> DevicePixelCache::deviceArea (juce::Rectangle<int> area, float pixelScale)
 {
     if (pixelScale == 1.0f)
@@ -63,12 +68,14 @@ juce::Image DevicePixelCache::makeDeviceImage (juce::Rectangle<int> area)
                         true, juce::SoftwareImageType());
 }
 
-void DevicePixelCache::drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
-                                         float pixelScale)
+void DevicePixelCache::drawDevicePixels (juce::Graphics& g, const juce::Component& component, const juce::Image& image,
+                                         juce::Point<int> devicePosition, float pixelScale)
 {
-    // Back to device pixels: the scale and its inverse multiply to exactly one, so the
-    // renderer copies the image instead of resampling it.
+    // Back to the top-level window's origin, then to device pixels: the scale and its
+    // inverse multiply to exactly one, so the renderer copies the image instead of
+    // resampling it.
     const juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
+    g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale)
+                        .translated ((-originInTopLevel (component)).toFloat()));
     g.drawImageAt (image, devicePosition.x, devicePosition.y);
 }

@@ -24,6 +24,11 @@ public:
     void releaseResources() override;
 
     //==============================================================================
+    /** Where a component's origin lies in its top-level window, whose own origin sits on
+        a device pixel.
+    */
+    static juce::Point<int> originInTopLevel (const juce::Component& component);
+
     /** The device pixels that an area given in logical pixels covers at a pixel scale. */
     static juce::Rectangle<int> deviceArea (juce::Rectangle<int> area, float pixelScale);
 
@@ -33,12 +38,12 @@ public:
     */
     static juce::Image makeDeviceImage (juce::Rectangle<int> deviceArea);
 
-    /** Copies an image of device pixels one to one to a place given in device pixels, in a
-        context whose logical origin sits on a device pixel: no resampling at any display
-        scale.
+    /** Copies an image of device pixels one to one to a place given in device pixels of
+        the top-level window, from a context whose origin is the given component's: no
+        resampling at any display scale.
     */
-    static void drawDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> devicePosition,
-                                  float pixelScale);
+    static void drawDevicePixels (juce::Graphics& g, const juce::Component& component, const juce::Image& image,
+                                  juce::Point<int> devicePosition, float pixelScale);
 
 private:
     //==============================================================================

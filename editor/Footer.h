@@ -30,9 +30,6 @@ public:
     /** Takes the footer's places from the window's layout. */
     void applyLayout (const EditorLayout& layout);
 
-    /** The reference number under the pointer, or -1. */
-    int getHoveredRow() const noexcept     { return hoveredRow; }
-
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void mouseEnter (const juce::MouseEvent& event) override;

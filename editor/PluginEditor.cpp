@@ -21,6 +21,9 @@ namespace
     const char* const noKeyHint = "Select your key above, then type a frequency here.";
     const char* const listeningPrompt = "Listening - play or sing a clear note...";
 
+    // Ticks without a new block, while listening, after which the audio counts as stopped.
+    constexpr int ticksBeforeAudioCountsAsStopped = 3;
+
     bool isKey (int key) noexcept    { return juce::isPositiveAndBelow (key, EditorLayout::numKeys); }
 
     juce::Image loadSkin()
@@ -258,11 +261,17 @@ void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
 
 void TonalithAudioProcessorEditor::showDetectedPitch()
 {
-    // The tracker counts detections, so it hears of each new block exactly once.
+    // The tracker counts detections, so it hears of each new block exactly once. Blocks
+    // come on every tick while audio flows; when they stop, nothing is being heard.
     if (audioProcessor.pitchBlockReady.exchange (false))
     {
+        ticksWithoutBlock = 0;
         audioProcessor.detectPitch();
         pitchTracker.addDetection (audioProcessor.detectedFrequency.load(), audioProcessor.pitchConfidence.load());
+    }
+    else if (++ticksWithoutBlock > ticksBeforeAudioCountsAsStopped)
+    {
+        pitchTracker.addDetection (0.0, 0.0f);
     }
 
     const auto shown = pitchTracker.getFrequency();
@@ -294,7 +303,10 @@ void TonalithAudioProcessorEditor::onListenClicked()
     audioProcessor.listening.exchange (nowListening);
 
     if (nowListening)
+    {
         pitchTracker.reset();
+        ticksWithoutBlock = 0;
+    }
     frequencyEntry.listenButton.setToggleState (nowListening, juce::dontSendNotification);
 
     if (! nowListening)
@@ -377,5 +389,5 @@ void TonalithAudioProcessorEditor::dropBackgroundImage()
 //==============================================================================
 void TonalithAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    background.draw (g, layout, animationPhase);
+    background.draw (g, *this, layout, animationPhase);
 }

@@ -133,6 +133,7 @@ private:
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
     PitchTracker pitchTracker;
+    int ticksWithoutBlock = 0;
 
     int selectedKey = -1;
     int restoresSeen = 0;

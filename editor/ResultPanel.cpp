@@ -68,34 +68,38 @@ void ResultPanel::applyLayout (const EditorLayout& layout)
 void ResultPanel::paint (juce::Graphics& g)
 {
     auto* window = getParentComponent();
-    g.addTransform (juce::AffineTransform::translation ((float) -getX(), (float) -getY()));
 
     if (! keepingPixels || ! background.hasSkin() || window == nullptr || getLocalBounds().isEmpty())
     {
+        g.addTransform (juce::AffineTransform::translation ((float) -getX(), (float) -getY()));
         paintPanel (g);
         return;
     }
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto& skinPixels = background.getSkinPixels (window->getLocalBounds(), pixelScale);
-    const auto area = DevicePixelCache::deviceArea (getBoundsInParent(), pixelScale);
+    const auto& skinPixels = background.getSkinPixels (*window, pixelScale);
+    const auto skinArea = background.getSkinArea();
+    const auto windowOrigin = DevicePixelCache::originInTopLevel (*window);
+    const auto area = DevicePixelCache::deviceArea (getBoundsInParent() + windowOrigin, pixelScale);
 
     if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration()
-        || pixels.getBounds() != area.withZeroOrigin())
+        || pixelsArea != area)
     {
         // The panel over a copy of the skin beneath it, so drawing the patch back
         // replaces that part of the skin.
         pixels = DevicePixelCache::makeDeviceImage (area);
+        pixelsArea = area;
         pixelsScale = pixelScale;
         pixelsSkinGeneration = background.getGeneration();
 
         juce::Graphics patch (pixels);
-        patch.drawImageAt (skinPixels, -area.getX(), -area.getY());
-        patch.addTransform (juce::AffineTransform::scale (pixelScale).translated ((float) -area.getX(), (float) -area.getY()));
+        patch.drawImageAt (skinPixels, skinArea.getX() - area.getX(), skinArea.getY() - area.getY());
+        patch.addTransform (juce::AffineTransform::translation (windowOrigin.toFloat()).scaled (pixelScale)
+                                .translated ((float) -area.getX(), (float) -area.getY()));
         paintPanel (patch);
     }
 
-    DevicePixelCache::drawDevicePixels (g, pixels, area.getPosition(), pixelScale);
+    DevicePixelCache::drawDevicePixels (g, *this, pixels, area.getPosition(), pixelScale);
 }
 
 void ResultPanel::paintPanel (juce::Graphics& g) const

@@ -60,6 +60,7 @@ private:
 
     bool keepingPixels = true;
     juce::Image pixels;
+    juce::Rectangle<int> pixelsArea;
     float pixelsScale = 0.0f;
     int pixelsSkinGeneration = -1;
 

@@ -1,5 +1,7 @@
 #include "model/PitchTracker.h"
 
+#include "model/MusicTheory.h"
+
 #include <cmath>
 
 namespace
@@ -11,6 +13,11 @@ namespace
     // Readings in a row that must name the same new note before the box moves to it.
     constexpr int readingsToChange = 2;
 
+    // Readings in a row beyond the held note's own half-semitone, though within reach of
+    // it, after which the note being sung is the one they name: longer than the part of a
+    // 6 Hz vibrato cycle that crosses the edge, at one reading per timer tick.
+    constexpr int readingsBeyondBandToChange = 4;
+
     // The share of the distance to each new reading that the shown pitch moves.
     constexpr double smoothing = 0.5;
 
@@ -18,6 +25,7 @@ namespace
     // at one detection per timer tick).
     constexpr int missesToForget = 6;
 
+    /** Cents above MIDI note 0, to a fraction of a cent. */
     double centsOf (double frequency) noexcept
     {
         return 1200.0 * std::log2 (frequency / 440.0) + 6900.0;
@@ -45,16 +53,25 @@ void PitchTracker::addDetection (double frequency, float confidence) noexcept
 
     missedCount = 0;
     const auto cents = centsOf (frequency);
+    const auto named = nearestNoteNumber (frequency);
 
     if (note.has_value() && std::abs (cents - 100.0 * *note) <= holdRangeCents)
     {
         candidate.reset();
         candidateCount = 0;
         smoothedCents += smoothing * (cents - smoothedCents);
+        beyondBandCount = (named != *note) ? beyondBandCount + 1 : 0;
+
+        if (beyondBandCount >= readingsBeyondBandToChange)
+        {
+            note = named;
+            smoothedCents = cents;
+            beyondBandCount = 0;
+        }
+
         return;
     }
 
-    const auto named = (int) std::lround (cents / 100.0);
     candidateCount = (candidate == named) ? candidateCount + 1 : 1;
     candidate = named;
 
@@ -64,6 +81,7 @@ void PitchTracker::addDetection (double frequency, float confidence) noexcept
         smoothedCents = cents;
         candidate.reset();
         candidateCount = 0;
+        beyondBandCount = 0;
     }
 }
 
@@ -77,7 +95,7 @@ std::optional<double> PitchTracker::getFrequency() const noexcept
     const auto lowest = std::ceil (frequencyOf (100.0 * *note - 50.0) * 10.0 + 1.0e-9) / 10.0;
     const auto highest = std::floor (frequencyOf (100.0 * *note + 50.0) * 10.0 - 1.0e-9) / 10.0;
     if (lowest > highest)
-        return frequencyOf (100.0 * *note);
+        return noteFrequency (*note);
 
     return juce::jlimit (lowest, highest, frequencyOf (smoothedCents));
 }
@@ -88,5 +106,6 @@ void PitchTracker::reset() noexcept
     candidate.reset();
     candidateCount = 0;
     missedCount = 0;
+    beyondBandCount = 0;
     smoothedCents = 0.0;
 }

@@ -12,8 +12,9 @@
     The box names a note and its cents, so the tracker decides the note first and
     smooths only within it: a reading within 70 cents of the note's centre is averaged
     in (in cents, half of each new step), while two readings in a row that name the same
-    other note switch to it at once, starting from the latest reading; a single stray
-    reading (an octave slip, a vibrato peak past the note's edge) changes nothing. The
+    other note switch to it at once, starting from the latest reading, and so do four in
+    a row that stay past the note's own half-semitone; a single stray reading (an octave
+    slip, a vibrato peak past the note's edge) changes nothing. The
     frequency shown stays inside the note's half-semitone band, at the one-decimal
     resolution of the box, so the note name does not flicker on a held note. After
     several detections without a reading the note is forgotten. No GUI: the editor asks
@@ -42,6 +43,7 @@ private:
     double smoothedCents = 0.0;         // in cents above MIDI note 0
     std::optional<int> candidate;       // another note the last readings named
     int candidateCount = 0;
+    int beyondBandCount = 0;            // readings in a row within reach but naming another note
     int missedCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchTracker)

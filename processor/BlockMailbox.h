@@ -17,6 +17,7 @@
 class BlockMailbox final
 {
 public:
+    //==============================================================================
     static constexpr int blockSize = 2048;
 
     BlockMailbox() = default;
@@ -33,6 +34,7 @@ public:
     double read (float* destination) noexcept;
 
 private:
+    //==============================================================================
     template <typename Write>
     bool tryWriteWith (Write&& write) noexcept;
 

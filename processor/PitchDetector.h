@@ -28,6 +28,7 @@ public:
         pitch       // a period was found
     };
 
+    /** The outcome of one block, with the frequency and confidence when it found a pitch. */
     struct Detection
     {
         Outcome outcome = Outcome::silence;

@@ -4,7 +4,6 @@
 #include "processor/StateBlock.h"
 
 #include <algorithm>
-#include <cmath>
 
 //==============================================================================
 TonalithAudioProcessor::TonalithAudioProcessor()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include "processor/BlockMailbox.h"
 #include "processor/PitchCapture.h"
@@ -133,7 +132,10 @@ private:
     BlockMailbox pitchBuffer;               // audio thread to message thread
     PitchCapture pitchCapture { pitchBuffer, pitchBlockReady };    // audio thread
     PitchDetector pitchDetector;            // message thread
-    std::array<float, fftSize> blockToDetect {};
+    std::array<float, BlockMailbox::blockSize> blockToDetect {};
+
+    static_assert (PitchDetector::blockSize == BlockMailbox::blockSize && PitchCapture::windowSize == BlockMailbox::blockSize,
+                   "the capture, the mailbox and the detector pass one block size along");
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalithAudioProcessor)
 };

@@ -30,9 +30,6 @@ public:
 
     bool isFull() const noexcept                { return fifoIndex == fftSize; }
 
-    /** The collected samples, oldest first; a whole block once the FIFO is full. */
-    const float* getBlock() const noexcept      { return fifo.data(); }
-
     /** Starts collecting the next block; the FIFO never overlaps two blocks. */
     void restart() noexcept                     { fifoIndex = 0; }
 

@@ -55,17 +55,23 @@ namespace
 // part that forgets to repaint leaves a stale patch.
 TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
 {
-    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    // The last place is the editor under a standalone window's title bar, at a scale that
+    // puts it between two device pixels.
+    const struct { float scale; juce::Point<int> offset; } places[] = {
+        { 1.0f, {} }, { 1.5f, {} }, { 2.0f, {} }, { 1.25f, { 4, 30 } },
+    };
+
+    for (const auto& [scale, offset] : places)
     {
-        SCOPED_TRACE ("display scale " + juce::String (scale));
+        SCOPED_TRACE ("display scale " + juce::String (scale) + ", editor at " + offset.toString());
         EditorHarness h;
-        RecordingWindow window (*h.editor, scale);
+        RecordingWindow window (*h.editor, scale, offset);
 
         // At a fractional scale, buttons kept as images are drawn resampled, and JUCE's
         // resampler steps along each run of pixels from where the run starts: a patch
         // repainted on its own can come out a step apart at its edges. Anything stale
         // shows as far more.
-        const auto tolerance = scale == 1.5f ? 2 : 0;
+        const auto tolerance = scale == std::floor (scale) ? 0 : 2;
 
         // Keys and LISTEN go through their actions rather than clicks: a clicked button
         // stays drawn pressed until a timer lets it go, which would make this depend on

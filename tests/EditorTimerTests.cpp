@@ -267,6 +267,25 @@ TEST (EditorListening, WithoutAPitchThePromptShowsAndTheBoxStays)
     }
 }
 
+TEST (EditorListening, AudioThatStopsLetsTheNoteGo)
+{
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 512);
+    startListening (h);
+
+    for (int block = 0; block < 2; ++block)
+        hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+
+    ASSERT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 330.0 Hz");
+
+    // A host stopped calling the processor: no block comes any more.
+    h.tick (3);
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 330.0 Hz");
+    h.tick (10);
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), listeningPrompt);
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
+}
+
 TEST (EditorListening, AFewSilentBlocksForgetTheNote)
 {
     EditorHarness h;

@@ -21,17 +21,13 @@ namespace
         paint (g);
         return image;
     }
+
     ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance)
     {
-        const auto far = std::abs (actual.getRed() - expected.getRed()) > tolerance
-                      || std::abs (actual.getGreen() - expected.getGreen()) > tolerance
-                      || std::abs (actual.getBlue() - expected.getBlue()) > tolerance
-                      || std::abs (actual.getAlpha() - expected.getAlpha()) > tolerance;
+        if (testing_helpers::coloursNear (actual, expected, tolerance))
+            return ::testing::AssertionSuccess();
 
-        if (far)
-            return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
-
-        return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
     }
 
     /** A text button that uses the look-and-feel for as long as it lives. */

@@ -93,7 +93,7 @@ TEST (PitchDisplay, ASungLineWithVibratoNeitherJumpsAnOctaveNorFlickers)
         {
             const auto start = note * noteLength;
             EXPECT_EQ (noteChanges (trace, start + 0.25, start + noteLength), 0) << "offset " << offset << ", note " << note;
-            EXPECT_EQ (nearestNote (trace.box[(size_t) ((start + noteLength - 0.01) / 0.033) - 1]), line[note]) << offset;
+            EXPECT_EQ (nearestNoteNumber (trace.box[(size_t) ((start + noteLength - 0.01) / 0.033) - 1]), line[note]) << offset;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "model/MusicTheory.h"
 #include "model/PitchTracker.h"
 
 #include "helpers/PitchSignals.h"
@@ -15,8 +16,7 @@ namespace
     /** The note the box names once the frequency is written with one decimal. */
     int noteNamedByTheBox (double frequency)
     {
-        const auto text = std::round (frequency * 10.0) / 10.0;
-        return (int) std::lround (12.0 * std::log2 (text / 440.0) + 69.0);
+        return nearestNoteNumber (std::round (frequency * 10.0) / 10.0);
     }
 
     void add (PitchTracker& tracker, std::initializer_list<double> readings)
@@ -85,9 +85,8 @@ TEST (PitchTracker, AStrayReadingChangesNothingAndTwoInARowMoveAtOnce)
 
 TEST (PitchTracker, AHeldNoteKeepsItsNameThroughVibratoPastItsEdge)
 {
-    // Readings up to 70 cents from the note's centre are kept in the note: a note held
-    // 65 cents sharp or flat, then a vibrato of +/-68 cents. The frequency shown stays
-    // inside the note's band even after rounding to the box's one decimal.
+    // A vibrato of +/-68 cents crosses into both neighbours on every cycle; the frequency
+    // shown stays inside the note's band even after rounding to the box's one decimal.
     for (auto note : { 31, 45, 57, 69, 81, 93 })
     {
         PitchTracker tracker;
@@ -95,10 +94,29 @@ TEST (PitchTracker, AHeldNoteKeepsItsNameThroughVibratoPastItsEdge)
 
         for (int step = 0; step < 40; ++step)
         {
-            const auto offset = step < 10 ? 0.65 : step < 20 ? -0.65 : 0.68 * std::sin (step * 0.9);
-            add (tracker, { noteFrequency (note + offset) });
+            add (tracker, { noteFrequency (note + 0.68 * std::sin (step * 0.9)) });
             ASSERT_EQ (noteNamedByTheBox (*tracker.getFrequency()), note) << "note " << note << ", step " << step;
         }
+    }
+}
+
+TEST (PitchTracker, APitchThatStaysPastTheNotesEdgeIsTheNextNote)
+{
+    // Sung 65 cents sharp or flat of the held note, and held there: that is the
+    // neighbour, sung 35 cents off. A few readings in a row move the box to it.
+    for (auto offset : { 0.65, -0.65 })
+    {
+        PitchTracker tracker;
+        add (tracker, { noteFrequency (69), noteFrequency (69) });
+
+        for (int reading = 0; reading < 3; ++reading)
+            add (tracker, { noteFrequency (69 + offset) });
+
+        EXPECT_EQ (noteNamedByTheBox (*tracker.getFrequency()), 69) << offset;
+
+        add (tracker, { noteFrequency (69 + offset) });
+        EXPECT_EQ (noteNamedByTheBox (*tracker.getFrequency()), offset > 0 ? 70 : 68) << offset;
+        EXPECT_NEAR (centsBetween (*tracker.getFrequency(), noteFrequency (69 + offset)), 0.0, 0.5) << offset;
     }
 }
 

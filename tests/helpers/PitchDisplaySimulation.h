@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/PitchTracker.h"
+#include "PitchSignals.h"
+#include "model/MusicTheory.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -35,23 +36,6 @@ namespace testing_helpers
             if (frequency > 0.0 && confidence > 0.0f
                 && (box <= 0.0 || std::abs (frequency - box) > std::max (0.01 * box, 0.5)))
                 box = std::round (frequency * 10.0) / 10.0;
-
-            return box;
-        };
-    }
-
-    /** The box with a tracker: every detection goes to the tracker, and the box is
-        rewritten whenever the tracker's frequency, with one decimal, differs from it.
-    */
-    inline DisplayRule makeTrackerRule()
-    {
-        return [tracker = std::make_shared<PitchTracker>(), box = 0.0] (bool detected, double frequency, float confidence) mutable
-        {
-            if (detected)
-                tracker->addDetection (frequency, confidence);
-
-            if (const auto shown = tracker->getFrequency())
-                box = std::round (*shown * 10.0) / 10.0;
 
             return box;
         };
@@ -126,15 +110,7 @@ namespace testing_helpers
     /** Measures of a trace between two times, against the pitch that was played. */
     namespace display_measures
     {
-        inline double cents (double frequency, double reference)
-        {
-            return 1200.0 * std::log2 (frequency / reference);
-        }
-
-        inline int nearestNote (double frequency)
-        {
-            return (int) std::lround (12.0 * std::log2 (frequency / 440.0) + 69.0);
-        }
+        using pitch_signals::centsBetween;
 
         /** Seconds from `from` until the box comes within the tolerance of the target and stays
             there up to `until`; infinity when it is not within it at `until`.
@@ -148,7 +124,7 @@ namespace testing_helpers
                 if (trace.times[i] < from || trace.times[i] >= until)
                     continue;
 
-                const auto within = trace.box[i] > 0.0 && std::abs (cents (trace.box[i], target)) <= toleranceCents;
+                const auto within = trace.box[i] > 0.0 && std::abs (centsBetween (trace.box[i], target)) <= toleranceCents;
 
                 if (! within)
                     settledAt = std::numeric_limits<double>::infinity();
@@ -166,7 +142,7 @@ namespace testing_helpers
 
             for (size_t i = 0; i < trace.times.size(); ++i)
                 if (trace.times[i] >= from && trace.times[i] < until)
-                    worst = std::max (worst, trace.box[i] > 0.0 ? std::abs (cents (trace.box[i], target))
+                    worst = std::max (worst, trace.box[i] > 0.0 ? std::abs (centsBetween (trace.box[i], target))
                                                                 : std::numeric_limits<double>::infinity());
 
             return worst;
@@ -182,7 +158,7 @@ namespace testing_helpers
                 if (trace.times[i] < from || trace.times[i] >= until || trace.box[i] <= 0.0)
                     continue;
 
-                const auto note = nearestNote (trace.box[i]);
+                const auto note = nearestNoteNumber (trace.box[i]);
                 changes += (previous >= 0 && note != previous) ? 1 : 0;
                 previous = note;
             }
@@ -197,7 +173,7 @@ namespace testing_helpers
             int count = 0;
 
             for (size_t i = 0; i < trace.times.size(); ++i)
-                count += (trace.box[i] > 0.0 && std::abs (cents (trace.box[i], pitchAt (trace.times[i]))) >= 600.0) ? 1 : 0;
+                count += (trace.box[i] > 0.0 && std::abs (centsBetween (trace.box[i], pitchAt (trace.times[i]))) >= 600.0) ? 1 : 0;
 
             return count;
         }

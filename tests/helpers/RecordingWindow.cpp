@@ -46,11 +46,11 @@ namespace testing_helpers
     };
 
     //==============================================================================
-    RecordingWindow::RecordingWindow (juce::Component& contentToHold, float displayScale)
-        : content (contentToHold), scale (displayScale)
+    RecordingWindow::RecordingWindow (juce::Component& contentToHold, float displayScale, juce::Point<int> contentOffset)
+        : content (contentToHold), scale (displayScale), offset (contentOffset)
     {
         addAndMakeVisible (content);
-        setSize (content.getWidth(), content.getHeight());
+        setSize (content.getWidth() + offset.x, content.getHeight() + offset.y);
         addToDesktop (0);
         setVisible (true);
     }
@@ -68,7 +68,7 @@ namespace testing_helpers
 
     void RecordingWindow::resized()
     {
-        content.setBounds (getLocalBounds());
+        content.setBounds (getLocalBounds().withTrimmedLeft (offset.x).withTrimmedTop (offset.y));
         screen = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
                               juce::roundToInt ((float) getHeight() * scale), true, juce::SoftwareImageType());
         pending = getLocalBounds();

@@ -17,8 +17,11 @@ namespace testing_helpers
     class RecordingWindow final : public juce::Component
     {
     public:
-        /** Puts the content on this window's desktop at a display scale. */
-        explicit RecordingWindow (juce::Component& contentToHold, float displayScale = 1.0f);
+        /** Puts the content on this window's desktop at a display scale, at an offset from
+            the window's corner as a title bar would put it.
+        */
+        explicit RecordingWindow (juce::Component& contentToHold, float displayScale = 1.0f,
+                                  juce::Point<int> contentOffset = {});
         ~RecordingWindow() override;
 
         /** Paints the areas asked for since the last flush and returns them; the first
@@ -44,6 +47,7 @@ namespace testing_helpers
 
         juce::Component& content;
         const float scale;
+        const juce::Point<int> offset;
         juce::Image screen;
         juce::RectangleList<int> pending;
 

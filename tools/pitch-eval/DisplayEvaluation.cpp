@@ -61,8 +61,10 @@ namespace
 //==============================================================================
 DisplayEvaluation::DisplayEvaluation()
 {
-    rules.push_back ({ "box rule of the timer (1 %)", [] { return makeToleranceBoxRule(); } });
-    rules.push_back ({ "pitch tracker", [] { return makeTrackerRule(); } });
+    rules.push_back ({ "box rule of the timer (1 %)",
+                       [] (const std::vector<float>& signal, double rate) { return simulateDisplay (signal, rate, makeToleranceBoxRule()); } });
+    rules.push_back ({ "the editor, with its pitch tracker",
+                       [] (const std::vector<float>& signal, double rate) { return simulateEditorDisplay (signal, rate); } });
 }
 
 //==============================================================================
@@ -133,7 +135,7 @@ void DisplayEvaluation::steadyTones()
                 if (interval == 0)
                     std::fill (signal.begin(), signal.begin() + changeSample, 0.0f);
 
-                const auto worst = worstError (simulateDisplay (signal, rate, rule.make()), change + 0.5, change + 1.5, frequency);
+                const auto worst = worstError (rule.run (signal, rate), change + 0.5, change + 1.5, frequency);
                 char cell[48];
                 std::snprintf (cell, sizeof (cell), " %.1f", worst);
                 cells += cell;
@@ -174,7 +176,7 @@ void DisplayEvaluation::steps()
 
                     for (size_t r = 0; r < rules.size(); ++r)
                     {
-                        const auto trace = simulateDisplay (signal, rate, rules[r].make());
+                        const auto trace = rules[r].run (signal, rate);
                         byRule[r].push_back (settleTime (trace, onset, onset + 0.6, to, 10.0));
 
                         if (r == 0)
@@ -239,7 +241,7 @@ void DisplayEvaluation::vibratoLine()
 
         for (size_t r = 0; r < rules.size(); ++r)
         {
-            const auto trace = simulateDisplay (signal, rate, rules[r].make());
+            const auto trace = rules[r].run (signal, rate);
             report (rules[r].name, trace);
 
             if (r == 0)

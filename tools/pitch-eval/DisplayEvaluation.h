@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/PitchDisplaySimulation.h"
+#include "helpers/EditorListening.h"
 
 #include <functional>
 #include <string>
@@ -9,9 +9,9 @@
 //==============================================================================
 /**
     Judges what the frequency box shows while listening: the real processor driven with
-    a sung vowel in 512-sample host blocks and the editor's timer every 33 ms, for each
-    rule that turns the published detections into the box. Also the detector through
-    the processor's own capture at every common host rate.
+    a sung vowel in 512-sample host blocks and a timer every 33 ms, once with the box
+    rule the timer had before it had a pitch tracker and once with the real editor. Also
+    the detector through the processor's own capture at every common host rate.
 */
 class DisplayEvaluation final
 {
@@ -24,13 +24,14 @@ public:
     void vibratoLine();
 
 private:
-    struct NamedRule
+    /** One way of turning a signal into what the box shows on every tick. */
+    struct NamedDisplay
     {
         std::string name;
-        std::function<testing_helpers::DisplayRule()> make;
+        std::function<testing_helpers::DisplayTrace (const std::vector<float>& signal, double rate)> run;
     };
 
-    std::vector<NamedRule> rules;
+    std::vector<NamedDisplay> rules;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayEvaluation)
 };

@@ -12,6 +12,8 @@
 // only the named ones: onsets, quiet, band, rates, noise, steady, steps, vibrato.
 int main (int argc, char* argv[])
 {
+    // The display figures drive a real editor.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     FrameEvaluation frames;
     DisplayEvaluation display;
 
