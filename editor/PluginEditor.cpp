@@ -86,7 +86,7 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
     if (auto* sizeRules = getConstrainer())
         sizeRules->setFixedAspectRatio ((double) EditorLayout::baseWidth / (double) EditorLayout::baseHeight);
 
-    startTimer (timerIntervalMs);
+    ticker.start();
 }
 
 TonalithAudioProcessorEditor::~TonalithAudioProcessorEditor()

@@ -3,6 +3,7 @@
 #include "editor/Background.h"
 #include "editor/CardStrip.h"
 #include "editor/ChartWindow.h"
+#include "editor/DisplayTicker.h"
 #include "editor/EditorLayout.h"
 #include "editor/Footer.h"
 #include "editor/FrequencyEntry.h"
@@ -27,7 +28,7 @@ class TonalithAudioProcessor;
     logo and the credit line. The editor ties them to the processor and to each
     other: it runs the analysis and hands its result to the panel and the cards,
     keeps the processor's key and text in step with what the user does, and runs
-    the 33 ms timer that animates the glow, debounces typing and brings spectrum
+    the 33 ms timer, ticking on the display's refresh, that animates the glow, debounces typing and brings spectrum
     frames and detected pitches over from the processor. While listening, the pitch
     tracker decides which note is being sung and the box follows it.
 
@@ -35,8 +36,7 @@ class TonalithAudioProcessor;
     where the last one stopped.
 */
 class TonalithAudioProcessorEditor final : public juce::AudioProcessorEditor,
-                                           public juce::TextEditor::Listener,
-                                           public juce::Timer
+                                           public juce::TextEditor::Listener
 {
 public:
     //==============================================================================
@@ -50,7 +50,14 @@ public:
     void resized() override;
 
     void textEditorTextChanged (juce::TextEditor& editor) override;
-    void timerCallback() override;
+
+    /** One tick of the 33 ms timer: the glow, the typing debounce, a loaded state, the
+        spectrum frame and the detected pitch.
+    */
+    void timerCallback();
+
+    /** No more ticks of their own; tests and pictures tick by hand. */
+    void stopTimer()                                   { ticker.stop(); }
 
     //==============================================================================
     /** Analyses the box text against the selected key into the result panel and the cards. */
@@ -140,6 +147,9 @@ private:
     int analysisCountdown = 0;
     int lastFactIndex = -1;
     float animationPhase = 0.0f;
+
+    // Last, so that no tick reaches a half-destroyed editor.
+    DisplayTicker ticker { *this, timerIntervalMs, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalithAudioProcessorEditor)
 };

@@ -84,7 +84,7 @@ TEST_F (EditorChartWindow, ClosingTheEditorTakesTheWindowWithIt)
 
 TEST_F (EditorChartWindow, DeletingThroughAnyBaseDestroysTheWholeEditor)
 {
-    for (int base = 0; base < 3; ++base)
+    for (int base = 0; base < 2; ++base)
     {
         SCOPED_TRACE (base);
         auto editor = std::make_unique<TonalithAudioProcessorEditor> (h.processor);
@@ -94,8 +94,6 @@ TEST_F (EditorChartWindow, DeletingThroughAnyBaseDestroysTheWholeEditor)
 
         if (base == 0)
             std::unique_ptr<juce::AudioProcessorEditor> (editor.release()).reset();
-        else if (base == 1)
-            std::unique_ptr<juce::Timer> (editor.release()).reset();
         else
             std::unique_ptr<juce::TextEditor::Listener> (editor.release()).reset();
 
