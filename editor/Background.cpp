@@ -67,6 +67,18 @@ namespace
                 pixels[x] = sourcePixels[columns[(size_t) x]];
         }
     }
+
+    bool coversEveryPixel (const juce::Image& image)
+    {
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < data.height; ++y)
+            for (int x = 0; x < data.width; ++x)
+                if (reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getAlpha() != 255)
+                    return false;
+
+        return true;
+    }
 }
 
 Background::Background (juce::Image skinArtwork, juce::Image logo)
@@ -160,6 +172,10 @@ const juce::Image& Background::getSkinPixels (const juce::Component& windowCompo
             g.setColour (juce::Colour (skinTint));
             g.fillRect (window);
         }
+
+        // Where nothing shows through, a copy draws what a blend would, for less.
+        if (pixels.getFormat() == juce::Image::ARGB && coversEveryPixel (pixels))
+            pixels = pixels.convertedToFormat (juce::Image::RGB);
     }
 
     return pixels;
