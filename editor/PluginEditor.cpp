@@ -285,7 +285,7 @@ void TonalithAudioProcessorEditor::showDetectedPitch()
 
     // The box follows the sung pitch to its one decimal, so the panel's note and cents
     // are the voice's; text that gives no usable frequency is replaced like an empty box.
-    const auto text = juce::String (*shown, 1);
+    const auto text = fixedText (*shown, 1);
     const auto typed = parseFrequencyText (box.getText());
 
     if (! isAnalysableFrequency (typed) || std::abs (typed - text.getDoubleValue()) >= 0.05)

@@ -1,8 +1,8 @@
 #include "model/MusicTheory.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -73,15 +73,6 @@ namespace
         juce::String (double, int), whose buffer cuts off texts longer than 48
         characters, this writes every digit of a large value.
     */
-    juce::String fixedText (double value, int decimals)
-    {
-        std::ostringstream stream;
-        stream.imbue (std::locale::classic());
-        stream.setf (std::ios_base::fixed, std::ios_base::floatfield);
-        stream.precision (decimals);
-        stream << value;
-        return juce::String (stream.str());
-    }
 }
 
 //==============================================================================
@@ -130,6 +121,16 @@ double parseFrequencyText (const juce::String& text)
         return -1.0;
 
     return isKilo ? value * 1000.0 : value;
+}
+
+juce::String fixedText (double value, int decimals)
+{
+    // Room for every digit of the largest double; a stream would build a locale each call.
+    std::array<char, 400> text {};
+    const auto written = std::to_chars (text.data(), text.data() + text.size(), value,
+                                        std::chars_format::fixed, juce::jlimit (0, 17, decimals));
+    jassert (written.ec == std::errc());
+    return juce::String (text.data(), (size_t) (written.ptr - text.data()));
 }
 
 juce::String formatFrequency (double frequency)

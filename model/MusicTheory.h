@@ -144,6 +144,11 @@ int centsBetween (double frequency, int noteNumber) noexcept;
 */
 double parseFrequencyText (const juce::String& text);
 
+/** A number with this many decimals (0..17), rounded as printf rounds, with a point
+    for the decimals whatever the locale.
+*/
+juce::String fixedText (double value, int decimals);
+
 /** The short display text of a frequency: 440.00, 1046.5, 29.83k, 100.4k. Takes any
     double; NaN falls through to the last form.
 */

@@ -4,12 +4,19 @@
 
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <set>
 
 namespace
 {
     constexpr auto infinity = std::numeric_limits<double>::infinity();
     const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+
+    /** Numbers as a German user's locale writes them, which a host may make global. */
+    struct CommaDecimals final : std::numpunct<char>
+    {
+        char do_decimal_point() const override { return ','; }
+    };
 
     /** The pitch class of one spelling such as "Eb", "F#" or "E#". */
     int pitchClassOfSpelling (const juce::String& spelling)
@@ -169,6 +176,25 @@ TEST (FormatFrequency, ShowsEachRangeWithItsDecimals)
 
     for (const auto& c : cases)
         EXPECT_EQ (formatFrequency (c.frequency), juce::String (c.expected)) << c.frequency;
+}
+
+TEST (FixedText, RoundsTheStoredValueAndWritesAPointInEveryLocale)
+{
+    struct Case { double value; int decimals; const char* expected; };
+
+    // The stored double decides a written half: 220.25 is exact and goes to even,
+    // 2.675 is stored just below and 0.05 just above.
+    const Case cases[] = {
+        { 220.25, 1, "220.2" }, { 220.35, 1, "220.3" }, { 2.675, 2, "2.67" }, { 0.05, 1, "0.1" },
+        { 440.0, 1, "440.0" }, { 1760.04, 1, "1760.0" }, { 0.0, 2, "0.00" }, { -0.04, 1, "-0.0" }, { 12.5, 0, "12" },
+    };
+
+    const auto previous = std::locale::global (std::locale (std::locale::classic(), new CommaDecimals()));
+
+    for (const auto& c : cases)
+        EXPECT_EQ (fixedText (c.value, c.decimals), juce::String (c.expected)) << c.value;
+
+    std::locale::global (previous);
 }
 
 TEST (FormatFrequency, TakesAnyDouble)
