@@ -609,11 +609,25 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (keyE, "440"));
     EXPECT_GT (host.dirtyMarks.load(), marksAfterClick);
 
+    // The open editor shows a load on its next tick, which runs on the host's loop: the
+    // key of A lights up.
+    constexpr int keyA = 9;
+    const juce::Rectangle<int> keyAButton (44 + 56 * keyA, 160, 51, 50);
+    const auto keyABefore = capture (display, editorWindow);
+    ASSERT_TRUE (keyABefore.has_value());
+
     const auto marksBeforeLoad = host.dirtyMarks.load();
-    testing_helpers::ReadStream stream { testing_helpers::stateOf (9, "2.5k") };
+    testing_helpers::ReadStream stream { testing_helpers::stateOf (keyA, "2.5k") };
     ASSERT_TRUE (testing_helpers::loadState (plugin, stream));
     host.pump (plugin, 200);
     EXPECT_EQ (host.dirtyMarks.load(), marksBeforeLoad);
+
+    EXPECT_TRUE (host.pumpUntil (plugin, 5000, [&]
+    {
+        const auto now = capture (display, editorWindow);
+        return now.has_value() && ! testing_helpers::sameImages (now->getClippedImage (keyAButton),
+                                                                  keyABefore->getClippedImage (keyAButton));
+    }));
 
     EXPECT_EQ (host.dirtyMarksOffMainThread.load(), 0);
 }
