@@ -156,10 +156,49 @@ namespace
 
         reportAgainstPreparedDraw (state, elapsedMs, canvas);
     }
+
+    // What a new spectrum frame repaints while audio plays: the three strips, each over
+    // its card and the skin.
+    void spectrumFrame (benchmark::State& state)
+    {
+        const auto scale = scaleOf (state);
+        PaintedEditor painted (baseWidth);
+        auto canvas = makeCanvas (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
+        paintWhole (painted.editor, canvas, scale);
+
+        const auto& layout = painted.editor.getLayout();
+        juce::RectangleList<int> strips;
+
+        for (const auto& strip : { layout.snapSpectrum, layout.cutSpectrum, layout.vocalSpectrum })
+            strips.add (strip);
+
+        std::vector<float> levels ((size_t) TonalithAudioProcessor::numSpectrumLevels);
+        double elapsedMs = 0.0;
+        int frame = 0;
+
+        for (auto _ : state)
+        {
+            ++frame;
+
+            for (size_t i = 0; i < levels.size(); ++i)
+                levels[i] = 0.3f + 0.25f * std::sin ((float) i * 0.07f + (float) frame * 0.4f);
+
+            const auto start = std::chrono::steady_clock::now();
+            painted.editor.cardStrip.showSpectrum (levels.data(), (int) levels.size());
+            juce::Graphics g (canvas);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (strips);
+            painted.editor.paintEntireComponent (g, true);
+            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        }
+
+        reportAgainstPreparedDraw (state, elapsedMs, canvas);
+    }
 }
 
 // Display scales in percent.
 BENCHMARK (steadyPaintOverSkin)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (firstPaintAfterResize)->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (tickOverSkin)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (spectrumFrame)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (steadyPaintWithoutSkin)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
