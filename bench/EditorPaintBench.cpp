@@ -71,6 +71,20 @@ namespace
         editor.paintEntireComponent (g, true);
     }
 
+    /** Milliseconds that a change and the repaint of an area after it take. */
+    template <typename Change>
+    double timePaintOf (TonalithAudioProcessorEditor& editor, juce::Image& canvas, float scale,
+                        const juce::RectangleList<int>& area, Change&& change)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        change();
+        juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, true);
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    }
+
     float scaleOf (const benchmark::State& state)    { return (float) state.range (0) / 100.0f; }
 
     /** The time per iteration as a multiple of the prepared-image draw of the same canvas. */
@@ -146,12 +160,7 @@ namespace
         for (auto _ : state)
         {
             painted.advance();
-            const auto start = std::chrono::steady_clock::now();
-            juce::Graphics g (canvas);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (glow);
-            painted.editor.paintEntireComponent (g, true);
-            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+            elapsedMs += timePaintOf (painted.editor, canvas, scale, glow, [] {});
         }
 
         reportAgainstPreparedDraw (state, elapsedMs, canvas);
@@ -183,13 +192,10 @@ namespace
             for (size_t i = 0; i < levels.size(); ++i)
                 levels[i] = 0.3f + 0.25f * std::sin ((float) i * 0.07f + (float) frame * 0.4f);
 
-            const auto start = std::chrono::steady_clock::now();
-            painted.editor.cardStrip.showSpectrum (levels.data(), (int) levels.size());
-            juce::Graphics g (canvas);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (strips);
-            painted.editor.paintEntireComponent (g, true);
-            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+            elapsedMs += timePaintOf (painted.editor, canvas, scale, strips, [&]
+            {
+                painted.editor.cardStrip.showSpectrum (levels.data(), (int) levels.size());
+            });
         }
 
         reportAgainstPreparedDraw (state, elapsedMs, canvas);

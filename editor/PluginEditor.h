@@ -28,9 +28,10 @@ class TonalithAudioProcessor;
     logo and the credit line. The editor ties them to the processor and to each
     other: it runs the analysis and hands its result to the panel and the cards,
     keeps the processor's key and text in step with what the user does, and runs
-    the 33 ms timer, ticking on the display's refresh, that animates the glow, debounces typing and brings spectrum
-    frames and detected pitches over from the processor. While listening, the pitch
-    tracker decides which note is being sung and the box follows it.
+    the 33 ms timer (on the display's refresh) that animates the glow, debounces
+    typing and brings spectrum frames and detected pitches over from the processor.
+    While listening, the pitch tracker decides which note is being sung and the box
+    follows it.
 
     The processor keeps the key and the frequency text, so every new editor starts
     where the last one stopped.

@@ -68,11 +68,6 @@ namespace
 
         return juce::String (numberText.getCharPointer(), digitsStart) + "999999999" + juce::String (p);
     }
-
-    /** The value in fixed notation with this many decimals, in the C locale. Unlike
-        juce::String (double, int), whose buffer cuts off texts longer than 48
-        characters, this writes every digit of a large value.
-    */
 }
 
 //==============================================================================
@@ -129,7 +124,10 @@ juce::String fixedText (double value, int decimals)
     std::array<char, 400> text {};
     const auto written = std::to_chars (text.data(), text.data() + text.size(), value,
                                         std::chars_format::fixed, juce::jlimit (0, 17, decimals));
-    jassert (written.ec == std::errc());
+
+    if (written.ec != std::errc())
+        return {};
+
     return juce::String (text.data(), (size_t) (written.ptr - text.data()));
 }
 

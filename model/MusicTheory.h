@@ -145,7 +145,9 @@ int centsBetween (double frequency, int noteNumber) noexcept;
 double parseFrequencyText (const juce::String& text);
 
 /** A number with this many decimals (0..17), rounded as printf rounds, with a point
-    for the decimals whatever the locale.
+    for the decimals whatever the locale. Unlike juce::String (double, int), whose
+    buffer cuts off texts longer than 48 characters, it writes every digit of a large
+    value.
 */
 juce::String fixedText (double value, int decimals);
 
