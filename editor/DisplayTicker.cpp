@@ -64,11 +64,14 @@ void DisplayTicker::chooseClock()
 
 void DisplayTicker::timerCallback()
 {
+    // Should the component reach a window, the refreshes carry on from this tick.
+    nextTickMs = juce::Time::getMillisecondCounterHiRes() + intervalMs;
     tick();
 }
 
 void DisplayTicker::onVBlank()
 {
-    if (ticking && takeTickAt (juce::Time::getMillisecondCounterHiRes()))
+    // A component taken out of a window still hears that window's refreshes.
+    if (isTimedByDisplay() && takeTickAt (juce::Time::getMillisecondCounterHiRes()))
         tick();
 }

@@ -30,8 +30,11 @@ public:
 
     bool isTicking() const noexcept     { return ticking; }
 
-    /** Whether the ticks come from the display's refresh, not from a timer of their own. */
-    bool isTimedByDisplay() const       { return ticking && ! isTimerRunning(); }
+    /** Whether the ticks come from the display's refresh, not from a timer of their own.
+        JUCE's removeFromDesktop() tells no listener that the window is gone: a component
+        taken off the desktop that way ticks again only after start().
+    */
+    bool isTimedByDisplay() const       { return ticking && ! isTimerRunning() && component.getPeer() != nullptr; }
 
     //==============================================================================
     /** Whether a refresh at this moment is due to tick, and if so, moves on to the next

@@ -51,10 +51,10 @@ namespace
 
 TEST (DisplayTicker, TicksThirtyTimesASecondOnEveryCommonRefreshRate)
 {
-    // Refresh timers run on whole milliseconds: 16 ms stands for 60 Hz, 7 for 144.
+    // Refresh timers run on whole milliseconds: 16 ms stands for 60 Hz, 6 for 144.
     struct Case { double refreshMs; int ticksInThreeSeconds; };
 
-    for (const auto c : { Case { 10.0, 91 }, Case { 16.0, 91 }, Case { 7.0, 91 }, Case { 8.0, 91 }, Case { 33.0, 91 } })
+    for (const auto c : { Case { 10.0, 91 }, Case { 16.0, 91 }, Case { 6.0, 91 }, Case { 8.0, 91 }, Case { 33.0, 91 } })
     {
         SCOPED_TRACE (c.refreshMs);
         const auto ticks = ticksAt (everyMs (c.refreshMs, 0.0, 3000.0));
@@ -127,15 +127,25 @@ TEST (DisplayTicker, AnEditorInsideAWindowTicksOnTheRefresh)
     window.addAndMakeVisible (content);
     content.setBounds (0, 20, 200, 180);
 
-    DisplayTicker ticker (content, intervalMs, [] {});
+    int ticks = 0;
+    DisplayTicker ticker (content, intervalMs, [&ticks] { ++ticks; });
     ticker.start();
     EXPECT_FALSE (ticker.isTimedByDisplay());
 
     window.addToDesktop (0);
     EXPECT_TRUE (ticker.isTimedByDisplay());
 
+    // Out of a window that stays open, the timer ticks alone: the window's refreshes,
+    // which still reach the ticker, must not tick as well.
     window.removeChildComponent (&content);
     EXPECT_FALSE (ticker.isTimedByDisplay());
+
+    testing_helpers::dispatchPendingMessages();
+    ticks = 0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    pumpUntilTicks (ticks, 1000, 400);
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_LE (ticks, (int) (elapsedMs / intervalMs) + 2);
 
     window.removeFromDesktop();
 }
