@@ -70,7 +70,6 @@ void PitchCapture::reset() noexcept
     filled = 0;
     sinceHandOff = 0;
     sinceKept = 0;
-    handOffDue = false;
 
     for (auto& section : lowPass)
         section.z1 = section.z2 = 0.0;
@@ -88,14 +87,11 @@ void PitchCapture::push (const float* samples, int count) noexcept
     // A run at a time, up to the sample after which the next hand-off falls due.
     while (count > 0)
     {
-        if (handOffDue)
+        if (isHandOffDue())
             handOff();
 
-        const auto untilDue = filled < windowSize ? std::max (windowSize - filled, hopSize - sinceHandOff)
-                                                  : hopSize - sinceHandOff;
-        const auto run = std::min (count, untilDue);
+        const auto run = std::min (count, std::max (windowSize - filled, hopSize - sinceHandOff));
         store (samples, run);
-        handOffDue = run == untilDue;
         samples += run;
         count -= run;
     }
@@ -105,7 +101,7 @@ void PitchCapture::pushDecimated (const float* samples, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
-        if (handOffDue)
+        if (isHandOffDue())
             handOff();
 
         const auto sample = (float) lowPass[1].process (lowPass[0].process (samples[i]));
@@ -115,7 +111,6 @@ void PitchCapture::pushDecimated (const float* samples, int count) noexcept
 
         sinceKept = 0;
         store (&sample, 1);
-        handOffDue = filled == windowSize && sinceHandOff >= hopSize;
     }
 }
 
@@ -140,6 +135,5 @@ void PitchCapture::handOff() noexcept
     if (mailbox.tryWrite (ring.data() + writeIndex, inputRate / decimation))
         blockReady.exchange (true);
 
-    handOffDue = false;
     sinceHandOff = 0;
 }

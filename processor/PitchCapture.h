@@ -63,6 +63,9 @@ private:
     void store (const float* samples, int count) noexcept;
     void handOff() noexcept;
 
+    /** A full window, and a hop since the last hand-off. */
+    bool isHandOffDue() const noexcept    { return filled == windowSize && sinceHandOff >= hopSize; }
+
     //==============================================================================
     BlockMailbox& mailbox;
     std::atomic<bool>& blockReady;
@@ -78,7 +81,6 @@ private:
     int filled = 0;
     int sinceHandOff = 0;
     int sinceKept = 0;
-    bool handOffDue = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchCapture)
 };
