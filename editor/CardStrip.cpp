@@ -20,7 +20,6 @@ CardStrip::CardStrip()
     setInterceptsMouseClicks (false, true);
 
     analysisHeading.setText ("3.  FREQUENCY ANALYSIS", juce::dontSendNotification);
-    analysisHeading.setFont (Fonts::plain (9.5f));
     analysisHeading.setColour (juce::Label::textColourId, Palette::lightGold());
     addAndMakeVisible (analysisHeading);
 

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr int numKeys = 12;
     constexpr int numOctaves = 13;
     constexpr int titleHeight = 24;
     constexpr int headerHeight = 36;
@@ -69,7 +68,7 @@ ChartContent::ChartContent()
 void ChartContent::setKey (int newKeyIndex)
 {
     // Anything that is not a key shows every key; it must never index the tables.
-    keyIndex = juce::isPositiveAndBelow (newKeyIndex, numKeys) ? newKeyIndex : -1;
+    keyIndex = isMajorKey (newKeyIndex) ? newKeyIndex : -1;
     updateSize();
     repaint();
 }
@@ -114,7 +113,7 @@ void ChartContent::paint (juce::Graphics& g)
 
     auto y = 40;
 
-    for (int key = 0; key < numKeys; ++key)
+    for (int key = 0; key < numMajorKeys; ++key)
     {
         y = drawKeySection (g, y, key, false);
         y = drawKeySection (g, y + 8, key, true);

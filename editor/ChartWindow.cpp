@@ -14,7 +14,7 @@ namespace
         const juce::String prefix ("Frequency Chart  |  ");
 
         // Like the chart, anything that is not a key names all keys.
-        if (! juce::isPositiveAndBelow (keyIndex, (int) majorKeyNames.size()))
+        if (! isMajorKey (keyIndex))
             return prefix + "All Keys";
 
         return prefix + majorKeyNames[(size_t) keyIndex] + " Major";

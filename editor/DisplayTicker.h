@@ -28,8 +28,6 @@ public:
     /** No more ticks until start(); tests tick by hand. */
     void stop();
 
-    bool isTicking() const noexcept     { return ticking; }
-
     /** Whether the ticks come from the display's refresh, not from a timer of their own.
         JUCE's removeFromDesktop() tells no listener that the window is gone: a component
         taken off the desktop that way ticks again only after start().

@@ -4,7 +4,7 @@
 
 namespace
 {
-    int roundHalfAway (float value) noexcept    { return (int) std::roundf (value); }
+    constexpr auto roundHalfAway = EditorLayout::roundHalfAway;
 
     /** Fractions of the window's width (x) and height (y), rounded to pixels. */
     struct Fractions

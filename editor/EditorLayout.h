@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/MusicTheory.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cmath>
 
 //==============================================================================
 /**
@@ -19,11 +22,14 @@ struct EditorLayout
 {
     static constexpr int baseWidth = 751;
     static constexpr int baseHeight = 720;
-    static constexpr int numKeys = 12;
+    static constexpr int numKeys = numMajorKeys;
     static constexpr int numReferenceRows = 6;
 
     /** The layout of a window of this size. */
     static EditorLayout forSize (int width, int height);
+
+    /** How every size here is rounded to pixels: halves away from zero. */
+    static int roundHalfAway (float value) noexcept    { return (int) std::roundf (value); }
 
     //==============================================================================
     int width = 0, height = 0;

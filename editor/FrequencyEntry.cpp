@@ -8,7 +8,6 @@ FrequencyEntry::FrequencyEntry()
     setInterceptsMouseClicks (false, true);
 
     frequencyHeading.setText ("2.  TYPE YOUR FREQUENCY (Hz)", juce::dontSendNotification);
-    frequencyHeading.setFont (Fonts::plain (9.5f));
     frequencyHeading.setColour (juce::Label::textColourId, Palette::greyText());
     addAndMakeVisible (frequencyHeading);
 
@@ -19,7 +18,6 @@ FrequencyEntry::FrequencyEntry()
     frequencyInput.setTextToShowWhenEmpty ("e.g.  315  or  2.5k  or  29834", Palette::greyText().withAlpha ((juce::uint8) 0x80));
     addAndMakeVisible (frequencyInput);
 
-    hintLabel.setFont (Fonts::plain (10.0f));
     hintLabel.setColour (juce::Label::textColourId, Palette::greyText());
     addAndMakeVisible (hintLabel);
 

@@ -19,11 +19,9 @@ KeySelector::KeySelector()
     setInterceptsMouseClicks (false, true);
 
     keyHeading.setText ("1.  SELECT YOUR KEY", juce::dontSendNotification);
-    keyHeading.setFont (Fonts::plain (9.5f));
     keyHeading.setColour (juce::Label::textColourId, Palette::lightGold());
     addAndMakeVisible (keyHeading);
 
-    keyLabel.setFont (Fonts::plain (9.5f));
     keyLabel.setColour (juce::Label::textColourId, Palette::lightGold());
     keyLabel.setJustificationType (juce::Justification::centredRight);
     addAndMakeVisible (keyLabel);
@@ -55,7 +53,7 @@ void KeySelector::showKey (int key)
     for (int i = 0; i < keyButtons.size(); ++i)
         keyButtons[i]->setToggleState (i == key, juce::dontSendNotification);
 
-    const auto hasKey = juce::isPositiveAndBelow (key, keyButtons.size());
+    const auto hasKey = isMajorKey (key);
     clearButton.setVisible (hasKey);
     keyLabel.setText (hasKey ? juce::String (majorKeyNames[(size_t) key]) + " Major / " + relativeMinorNames[(size_t) key]
                              : juce::String(),

@@ -24,7 +24,6 @@ namespace
     // Ticks without a new block, while listening, after which the audio counts as stopped.
     constexpr int ticksBeforeAudioCountsAsStopped = 3;
 
-    bool isKey (int key) noexcept    { return juce::isPositiveAndBelow (key, EditorLayout::numKeys); }
 
     juce::Image loadSkin()
     {
@@ -122,11 +121,11 @@ void TonalithAudioProcessorEditor::showSavedState()
 
     // A key outside 0..11 would index past every key table, so it counts as no key.
     const auto storedKey = audioProcessor.selectedKey.load();
-    selectedKey = isKey (storedKey) ? storedKey : -1;
+    selectedKey = isMajorKey (storedKey) ? storedKey : -1;
     keySelector.showKey (selectedKey);
     frequencyEntry.hintLabel.setText (getKeyHint(), juce::dontSendNotification);
 
-    if (chartWindow != nullptr && isKey (selectedKey))
+    if (chartWindow != nullptr && isMajorKey (selectedKey))
         chartWindow->setKey (selectedKey);
 
     // Restored without a change notification: the text is the processor's already.
@@ -179,7 +178,7 @@ void TonalithAudioProcessorEditor::analyseFrequency()
 
 void TonalithAudioProcessorEditor::selectKey (int key)
 {
-    if (! isKey (key))
+    if (! isMajorKey (key))
         return;
 
     selectedKey = key;
@@ -205,7 +204,7 @@ void TonalithAudioProcessorEditor::clearKey()
 
 juce::String TonalithAudioProcessorEditor::getKeyHint() const
 {
-    if (! isKey (selectedKey))
+    if (! isMajorKey (selectedKey))
         return noKeyHint;
 
     return "Key of " + juce::String (majorKeyNames[(size_t) selectedKey]) + " selected. Type a frequency.";

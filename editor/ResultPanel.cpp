@@ -9,8 +9,6 @@
 
 namespace
 {
-    int roundHalfAway (float value) noexcept    { return (int) std::roundf (value); }
-
     float haloReach (float uiScale) noexcept    { return 22.0f * uiScale; }
 }
 
@@ -105,7 +103,7 @@ void ResultPanel::paint (juce::Graphics& g)
 void ResultPanel::paintPanel (juce::Graphics& g) const
 {
     const auto s = uiScale;
-    const auto R = [] (float value) { return roundHalfAway (value); };
+    const auto R = [] (float value) { return EditorLayout::roundHalfAway (value); };
     const auto P = panel;
     const auto area = P.toFloat();
     const auto transparent = juce::Colours::transparentBlack;

@@ -4,21 +4,18 @@
 
 namespace
 {
-    constexpr int numKeys = 12;
     constexpr int searchSpan = 24;
 
     const char* const snapHint = "Select your key for the nearest in-key snap.";
     const char* const cutHint = "Select your key for the nearest cut candidate.";
     const char* const vocalHint = "Type a frequency to see the vocal context.";
 
-    bool isKey (int key) noexcept    { return juce::isPositiveAndBelow (key, numKeys); }
-
     /** A note's name as the key spells it, with its degree; or its plain name and no degree. */
     std::pair<juce::String, juce::String> spellNote (int pitchClass, int key)
     {
         if (isInKey (pitchClass, key))
         {
-            const auto degree = semitoneToDegreeIndex[(size_t) ((pitchClass - key + numKeys) % numKeys)];
+            const auto degree = semitoneToDegreeIndex[(size_t) ((pitchClass - key + numMajorKeys) % numMajorKeys)];
 
             if (degree >= 0)
                 return { majorScaleSpellings[(size_t) key][(size_t) degree], scaleDegreeNames[(size_t) degree] };
@@ -125,21 +122,19 @@ FrequencyAnalysis FrequencyAnalysis::analyse (double f, int key)
     if (! isAnalysableFrequency (f))
         return withoutResult();
 
-    if (! isKey (key))
+    const auto note = describeNote (f, key);
+
+    if (! isMajorKey (key))
     {
-        const auto n = nearestNoteNumber (f);
-        const auto fEq = noteFrequency (n);
-
         Result result;
-        result.resultNoteName = noteWithOctave (pitchClassNames[(size_t) pitchClassOf (n)], n);
-        result.resultFrequency = formatFrequency (fEq);
+        result.resultNoteName = noteWithOctave (note.noteName, note.noteNumber);
+        result.resultFrequency = formatFrequency (note.frequency);
         result.resultKeyText = "Select a key for in/out-of-key result";
-        result.resultAirBand = n >= 144;
+        result.resultAirBand = note.airBand;
 
-        return { result, Card::hint (snapHint), Card::hint (cutHint), vocalCardFor (fEq) };
+        return { result, Card::hint (snapHint), Card::hint (cutHint), vocalCardFor (note.frequency) };
     }
 
-    const auto note = describeNote (f, key);
     const auto n = note.noteNumber;
     const auto noteName = noteWithOctave (note.noteName, n);
     const auto keyName = juce::String (majorKeyNames[(size_t) key]);

@@ -76,7 +76,9 @@ struct FrequencyAnalysis
 };
 
 //==============================================================================
-/** The note nearest to an analysable frequency, named in major key 0..11. */
+/** The note nearest to an analysable frequency, named in major key 0..11; with no key
+    (any other value) it has its plain name, no degree, and is not in the key.
+*/
 NoteInfo describeNote (double frequency, int key);
 
 /** The nearest note to n, within two octaves, that is (or is not) in the key; a tie goes

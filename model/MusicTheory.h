@@ -21,7 +21,12 @@
 */
 
 //==============================================================================
-inline constexpr std::array<const char*, 12> majorKeyNames {{
+inline constexpr int numMajorKeys = 12;
+
+/** True for a key index 0..11; -1 (no key) and anything else are not keys. */
+constexpr bool isMajorKey (int key) noexcept    { return key >= 0 && key < numMajorKeys; }
+
+inline constexpr std::array<const char*, numMajorKeys> majorKeyNames {{
     "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"
 }};
 
