@@ -85,6 +85,9 @@ namespace
         return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
     }
 
+    /** An area larger than any canvas here: the whole window is repainted. */
+    const juce::RectangleList<int> everywhere (juce::Rectangle<int> (0, 0, 4 * baseWidth, 4 * baseHeight));
+
     float scaleOf (const benchmark::State& state)    { return (float) state.range (0) / 100.0f; }
 
     /** The time per iteration as a multiple of the prepared-image draw of the same canvas. */
@@ -113,9 +116,7 @@ namespace
         for (auto _ : state)
         {
             painted.advance();
-            const auto start = std::chrono::steady_clock::now();
-            paintWhole (painted.editor, canvas, scale);
-            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+            elapsedMs += timePaintOf (painted.editor, canvas, scale, everywhere, [] {});
         }
 
         reportAgainstPreparedDraw (state, elapsedMs, canvas);
@@ -138,10 +139,10 @@ namespace
         for (auto _ : state)
         {
             const auto width = baseWidth + (++step % 2 == 0 ? 0 : 4);
-            const auto start = std::chrono::steady_clock::now();
-            painted.editor.setSize (width, width * baseHeight / baseWidth);
-            paintWhole (painted.editor, canvas, scale);
-            elapsedMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+            elapsedMs += timePaintOf (painted.editor, canvas, scale, everywhere, [&]
+            {
+                painted.editor.setSize (width, width * baseHeight / baseWidth);
+            });
         }
 
         reportAgainstPreparedDraw (state, elapsedMs, canvas);

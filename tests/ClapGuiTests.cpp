@@ -2,6 +2,7 @@
 #include "helpers/ClapTestHost.h"
 #include "helpers/ComponentRendering.h"
 
+#include "editor/EditorLayout.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -584,15 +585,18 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     ASSERT_NE (editorWindow, 0u);
     EXPECT_EQ (host.dirtyMarks.load(), 0);
 
-    // The key button of E: the buttons are 51 x 50 at y 160, x = 44 + 56 i, at the base size.
+    const auto [width, height] = editorSize();
+    const auto layout = EditorLayout::forSize ((int) width, (int) height);
+
     constexpr int keyE = 4;
-    click (display, editorWindow, 44 + 56 * keyE + 25, 160 + 25);
+    const auto keyECentre = layout.keyButtons[keyE].getCentre();
+    click (display, editorWindow, keyECentre.x, keyECentre.y);
     ASSERT_TRUE (host.pumpUntil (plugin, 5000, [&] { return host.dirtyMarks.load() > 0; }));
     const auto marksAfterClick = host.dirtyMarks.load();
 
-    // Typing into the frequency box, at (45, 228, 320, 62). The box takes keys only while
-    // the editor's window has the X input focus, which other programs' new windows can
-    // take away; typing again replaces the text.
+    // Typing into the frequency box. The box takes keys only while the editor's window
+    // has the X input focus, which other programs' new windows can take away; typing
+    // again replaces the text.
     const auto typed = [&]
     {
         return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (keyE, "440"); });
@@ -600,7 +604,7 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
 
     for (int attempt = 0; attempt < 5; ++attempt)
     {
-        typeDigitsAt (display, editorWindow, 45 + 160, 228 + 31, "440");
+        typeDigitsAt (display, editorWindow, layout.frequencyInput.getCentreX(), layout.frequencyInput.getCentreY(), "440");
 
         if (typed())
             break;
@@ -612,7 +616,7 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     // The open editor shows a load on its next tick, which runs on the host's loop: the
     // key of A lights up.
     constexpr int keyA = 9;
-    const juce::Rectangle<int> keyAButton (44 + 56 * keyA, 160, 51, 50);
+    const auto keyAButton = layout.keyButtons[keyA];
     const auto keyABefore = capture (display, editorWindow);
     ASSERT_TRUE (keyABefore.has_value());
 

@@ -10,6 +10,8 @@
 
 namespace
 {
+    using testing_helpers::areaInWindow;
+
     using testing_helpers::EditorHarness;
     using Rect = juce::Rectangle<int>;
 
@@ -119,11 +121,6 @@ namespace
             controls.push_back ({ "key button " + juce::String (i), e.keySelector.keyButtons[i] });
 
         return controls;
-    }
-
-    Rect areaInWindow (TonalithAudioProcessorEditor& e, juce::Component& c)
-    {
-        return e.getLocalArea (&c, c.getLocalBounds());
     }
 }
 

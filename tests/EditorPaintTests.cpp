@@ -14,12 +14,6 @@ namespace
     using testing_helpers::coloursNear;
     using testing_helpers::largestDifference;
 
-    juce::File renderFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                   .getParentDirectory().getChildFile ("editor-renders");
-    }
-
     juce::Image loadSkin()
     {
         int size = 0;
@@ -155,7 +149,7 @@ TEST (EditorPaint, AResultWithoutAKeyShowsNoVerdictBadge)
 //==============================================================================
 TEST (EditorPaint, WithoutTheSkinTheWindowDrawsItsOwnBackground)
 {
-    const auto folder = renderFolder();
+    const auto folder = testing_helpers::renderFolder();
 
     for (const auto scale : { 1, 2 })
     {
@@ -262,10 +256,12 @@ TEST (EditorPaint, KeptPixelsFollowEveryChange)
         travelled.editor->setAnimationPhase (2.0f);
 
         for (const auto scale : { 1.0f, f.width > 751 ? 1.0f : 2.0f })
+        {
+            const auto directImage = testing_helpers::renderComponent (*direct.editor, scale);
             EXPECT_EQ (largestDifference (testing_helpers::renderComponent (*travelled.editor, scale),
-                                          testing_helpers::renderComponent (*direct.editor, scale),
-                                          resizerCorner (testing_helpers::renderComponent (*direct.editor, scale))), 0)
+                                          directImage, resizerCorner (directImage)), 0)
                 << "at scale " << scale;
+        }
     }
 }
 

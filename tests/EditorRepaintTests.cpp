@@ -1,5 +1,6 @@
 #include "helpers/ComponentRendering.h"
 #include "helpers/EditorDriving.h"
+#include "helpers/EditorListening.h"
 #include "helpers/ImageComparison.h"
 #include "helpers/ProcessorFeeding.h"
 #include "helpers/RecordingWindow.h"
@@ -41,11 +42,6 @@ namespace
     {
         auto& footer = h.editor->footer;
         footer.mouseExit (testing_helpers::mouseEventAt (footer, { -1, -1 }));
-    }
-
-    juce::Rectangle<int> inWindow (EditorHarness& h, juce::Component& c)
-    {
-        return h.editor->getLocalArea (&c, c.getLocalBounds());
     }
 }
 
@@ -93,11 +89,7 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
                     pressListen();
 
                     for (int block = 0; block < 2; ++block)
-                    {
-                        testing_helpers::captureBlock (h.processor, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 261.63, 44100.0));
-                        h.processor.pitchBlockReady = true;
-                        h.tick();
-                    }
+                        testing_helpers::hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 261.63, 44100.0));
                 } },
             { "listening off", [&] { pressListen(); } },
             { "key cleared", [&] { h.editor->clearKey(); } },
@@ -120,8 +112,7 @@ TEST (EditorRepaints, AfterEveryChangeTheScreenShowsWhatAWholePaintShows)
 
             if (difference > tolerance)
             {
-                const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                        .getParentDirectory().getChildFile ("editor-renders");
+                const auto folder = testing_helpers::renderFolder();
                 const auto stem = juce::String (name).replaceCharacter (' ', '-') + "@" + juce::String (scale);
                 testing_helpers::savePng (window.getScreen(), folder.getChildFile ("stale-screen-" + stem + ".png"));
                 testing_helpers::savePng (whole, folder.getChildFile ("stale-whole-" + stem + ".png"));
@@ -142,7 +133,7 @@ TEST (EditorRepaints, ASteadyWindowRepaintsOnlyWhatChanges)
     juce::RectangleList<int> stripAreas;
 
     for (auto* strip : { &strips.snapSpectrum, &strips.cutSpectrum, &strips.vocalSpectrum })
-        stripAreas.add (inWindow (h, *strip));
+        stripAreas.add (testing_helpers::areaInWindow (*h.editor, *strip));
 
     // Without a key nothing moves: a tick without a frame paints nothing.
     h.tick (3);

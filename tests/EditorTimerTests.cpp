@@ -1,6 +1,7 @@
 #include "model/MusicTheory.h"
 
 #include "helpers/EditorDriving.h"
+#include "helpers/EditorListening.h"
 #include "helpers/ProcessorFeeding.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace
 {
     using testing_helpers::EditorHarness;
+    using testing_helpers::hearBlock;
 
     constexpr double rate = 44100.0;
     const juce::String listeningPrompt ("Listening - play or sing a clear note...");
@@ -20,14 +22,6 @@ namespace
     {
         h.click (h.editor->frequencyEntry.listenButton);
         ASSERT_TRUE (h.processor.listening.load());
-    }
-
-    /** One block through the real audio path to the detector, and the tick that runs it. */
-    void hearBlock (EditorHarness& h, const std::vector<float>& block)
-    {
-        testing_helpers::captureBlock (h.processor, block);
-        h.processor.pitchBlockReady = true;
-        h.tick();
     }
 
     /** The index of the loudest level, or -1 for an empty frame. */

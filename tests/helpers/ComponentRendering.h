@@ -30,4 +30,11 @@ namespace testing_helpers
         juce::PNGImageFormat png;
         return stream.openedOk() && png.writeImageToStream (image, stream);
     }
+
+    /** Where editor tests leave pictures to look at, beside the test program. */
+    inline juce::File renderFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                   .getParentDirectory().getChildFile ("editor-renders");
+    }
 }

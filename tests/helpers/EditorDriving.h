@@ -9,6 +9,12 @@
 
 namespace testing_helpers
 {
+    /** Where a component lies in the window, in the window's own coordinates. */
+    inline juce::Rectangle<int> areaInWindow (const juce::Component& window, const juce::Component& component)
+    {
+        return window.getLocalArea (&component, component.getLocalBounds());
+    }
+
     /** A processor and an editor on it, driven like a user would: typing into the real
         text box, clicking the real buttons. The editor's own timer is stopped so that a
         test decides when a tick happens.

@@ -2,9 +2,18 @@
 
 #include "EditorDriving.h"
 #include "PitchDisplaySimulation.h"
+#include "ProcessorFeeding.h"
 
 namespace testing_helpers
 {
+    /** One block through the real audio path to the detector, and the tick that runs it. */
+    inline void hearBlock (EditorHarness& h, const std::vector<float>& block)
+    {
+        captureBlock (h.processor, block);
+        h.processor.pitchBlockReady = true;
+        h.tick();
+    }
+
     /** The box of a real editor while it listens, on every tick of a simulated run: the
         signal reaches the processor in host blocks and the editor's own timer callback
         runs every 33 ms of simulated time.

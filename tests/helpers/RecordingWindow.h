@@ -29,9 +29,6 @@ namespace testing_helpers
         */
         juce::RectangleList<int> flush();
 
-        /** Forgets what was asked for so far, without painting it. */
-        void discardPending()                   { pending.clear(); }
-
         /** The screen as flush() left it. */
         const juce::Image& getScreen() const    { return screen; }
 
