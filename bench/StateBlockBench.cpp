@@ -1,4 +1,5 @@
 #include "processor/StateBlock.h"
+#include "helpers/StateBlocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,17 +10,8 @@
 // block, a load must end in well under a second; the ordinary block is the floor.
 namespace
 {
-    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
-
-    juce::MemoryBlock frame (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
+    using testing_helpers::blockAround;
+    using testing_helpers::xmlDeclaration;
 
     std::string repeatUpTo (const std::string& piece, size_t bytes)
     {
@@ -34,12 +26,12 @@ namespace
 
     juce::MemoryBlock referencesInTheText (size_t bytes)
     {
-        return frame (declaration + R"(<QVRState selectedKey="5" lastFreqInput=")" + repeatUpTo ("&amp;", bytes) + "\"/>");
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput=")" + repeatUpTo ("&amp;", bytes) + "\"/>");
     }
 
     juce::MemoryBlock referencesInAnotherAttribute (size_t bytes)
     {
-        return frame (declaration + R"(<QVRState selectedKey="5" lastFreqInput="440" note=")" + repeatUpTo ("&amp;", bytes) + "\"/>");
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="440" note=")" + repeatUpTo ("&amp;", bytes) + "\"/>");
     }
 
     juce::MemoryBlock distinctAttributeNames (size_t bytes)
@@ -50,17 +42,17 @@ namespace
         for (int i = 0; attributes.size() < bytes; ++i)
             attributes += " a" + std::to_string (i) + "=\"\"";
 
-        return frame (declaration + R"(<QVRState selectedKey="5")" + attributes + "/>");
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5")" + attributes + "/>");
     }
 
     juce::MemoryBlock deepNesting (size_t bytes)
     {
-        return frame (declaration + R"(<QVRState selectedKey="5">)" + repeatUpTo ("<1>", bytes));
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5">)" + repeatUpTo ("<1>", bytes));
     }
 
     juce::MemoryBlock plainText (size_t bytes)
     {
-        return frame (declaration + R"(<QVRState selectedKey="5" lastFreqInput=")" + std::string (bytes, '4') + "\"/>");
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput=")" + std::string (bytes, '4') + "\"/>");
     }
 
     // What the plug-in itself saves for a text of ampersands: each is written as &amp;.

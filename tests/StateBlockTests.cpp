@@ -1,6 +1,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StateBlock.h"
 
+#include "helpers/StateBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,20 +17,8 @@ namespace
         return { data, data + block.getSize() };
     }
 
-    /** A state block around this XML text, with the length field set to the text's length
-        unless another is given.
-    */
-    juce::MemoryBlock makeBlock (const std::string& text, std::optional<juce::int32> lengthField = {})
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt (lengthField.value_or ((juce::int32) text.size()));
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
-    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+    using testing_helpers::blockAround;
+    using testing_helpers::xmlDeclaration;
 
     struct LoadedState
     {
@@ -49,18 +39,6 @@ namespace
     LoadedState load (const juce::MemoryBlock& block)
     {
         return loadInto (block.getData(), (int) block.getSize());
-    }
-
-    /** The block that a processor holding this key and text saves. */
-    juce::MemoryBlock savedBy (int key, const juce::String& text)
-    {
-        TonalithAudioProcessor processor;
-        processor.selectedKey = key;
-        processor.lastFreqInput.set (text);
-
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
     }
 
     std::string repeated (const std::string& piece, int times)
@@ -133,15 +111,15 @@ TEST (StateBlockWriting, TextIsEscapedAsTheFormatSays)
 
     for (const auto& c : cases)
     {
-        const auto block = savedBy (9, c.text);
-        const auto expectedText = declaration + "<QVRState selectedKey=\"9\" lastFreqInput=\"" + c.written + "\"/>";
-        EXPECT_EQ (bytesOf (block), bytesOf (makeBlock (expectedText))) << c.written;
+        const auto block = testing_helpers::blockSavedBy (9, c.text);
+        const auto expectedText = xmlDeclaration + "<QVRState selectedKey=\"9\" lastFreqInput=\"" + c.written + "\"/>";
+        EXPECT_EQ (bytesOf (block), bytesOf (blockAround (expectedText))) << c.written;
     }
 }
 
 TEST (StateBlockWriting, KeyNineWithTwoPointFiveKHasALengthOf87)
 {
-    const auto block = savedBy (9, "2.5k");
+    const auto block = testing_helpers::blockSavedBy (9, "2.5k");
 
     ASSERT_EQ (block.getSize(), 96u);
     EXPECT_EQ (bytesOf (block)[4], 87);
@@ -162,7 +140,7 @@ TEST (StateBlockReading, WrittenStatesComeBackUnchanged)
 
     for (const auto& c : cases)
     {
-        const auto loaded = load (savedBy (c.key, c.text));
+        const auto loaded = load (testing_helpers::blockSavedBy (c.key, c.text));
         EXPECT_EQ (loaded.key, c.key);
         EXPECT_EQ (loaded.text, c.text);
     }
@@ -188,7 +166,7 @@ TEST (StateBlockReading, ElementsAndAttributesAreReadAsTheFormatSays)
 
     for (const auto& c : cases)
     {
-        const auto loaded = load (makeBlock (declaration + c.element));
+        const auto loaded = load (blockAround (xmlDeclaration + c.element));
         EXPECT_EQ (loaded.key, c.key) << c.name;
         EXPECT_EQ (loaded.text, c.text) << c.name;
     }
@@ -196,7 +174,7 @@ TEST (StateBlockReading, ElementsAndAttributesAreReadAsTheFormatSays)
 
 TEST (StateBlockReading, ALengthFieldBeyondTheDataIsCutAtTheEnd)
 {
-    auto block = makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)", 100000);
+    auto block = blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)", 100000);
     const auto loaded = load (block);
     EXPECT_EQ (loaded.key, 5);
     EXPECT_EQ (loaded.text, "315");
@@ -204,57 +182,57 @@ TEST (StateBlockReading, ALengthFieldBeyondTheDataIsCutAtTheEnd)
 
 TEST (StateBlockReading, MalformedBlocksChangeNothing)
 {
-    const auto valid = declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)";
+    const auto valid = xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)";
 
-    auto swappedMagic = makeBlock (valid);
+    auto swappedMagic = blockAround (valid);
     std::reverse (static_cast<char*> (swappedMagic.getData()), static_cast<char*> (swappedMagic.getData()) + 4);
 
     const struct { const char* name; juce::MemoryBlock block; } cases[] = {
         { "empty", juce::MemoryBlock() },
-        { "eight bytes", juce::MemoryBlock (makeBlock (valid).getData(), 8) },
+        { "eight bytes", juce::MemoryBlock (blockAround (valid).getData(), 8) },
         { "magic in the other byte order", swappedMagic },
-        { "length of zero", makeBlock (valid, 0) },
-        { "length with the top bit set", makeBlock (valid, (juce::int32) 0x80000010) },
-        { "not XML", makeBlock ("this is not xml at all") },
-        { "another root element", makeBlock (declaration + R"(<OtherState selectedKey="5" lastFreqInput="315"/>)") },
-        { "zero byte before the element", makeBlock (declaration + std::string (1, '\0') + R"(<QVRState selectedKey="5"/>)") },
+        { "length of zero", blockAround (valid, 0) },
+        { "length with the top bit set", blockAround (valid, (juce::int32) 0x80000010) },
+        { "not XML", blockAround ("this is not xml at all") },
+        { "another root element", blockAround (xmlDeclaration + R"(<OtherState selectedKey="5" lastFreqInput="315"/>)") },
+        { "zero byte before the element", blockAround (xmlDeclaration + std::string (1, '\0') + R"(<QVRState selectedKey="5"/>)") },
         // JUCE's parser loops forever on a processing instruction followed by text.
-        { "processing instruction in the element", makeBlock ("<QVRState><?a?>x</QVRState>") },
-        { "processing instruction after the declaration", makeBlock (declaration + R"(<?a?><QVRState selectedKey="5"/>)") },
+        { "processing instruction in the element", blockAround ("<QVRState><?a?>x</QVRState>") },
+        { "processing instruction after the xmlDeclaration", blockAround (xmlDeclaration + R"(<?a?><QVRState selectedKey="5"/>)") },
         // ... and reads past the end of truncated UTF-8 sequences.
-        { "truncated UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xf0\xbc\xf0\xbc\xcd\"/>") },
-        { "truncated UTF-8 at the end", makeBlock ("\xf0\xbc\xf0\xbc\xcd") },
-        { "overlong UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
-        { "UTF-16 surrogate", makeBlock (declaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xed\xa0\x80\"/>") },
+        { "truncated UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xf0\xbc\xf0\xbc\xcd\"/>") },
+        { "truncated UTF-8 at the end", blockAround ("\xf0\xbc\xf0\xbc\xcd") },
+        { "overlong UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
+        { "UTF-16 surrogate", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xed\xa0\x80\"/>") },
         // ... and past the end of a character reference that the text cuts off.
-        { "hexadecimal reference cut off", makeBlock ("<V>text \"0e&#x") },
-        { "reference without a semicolon", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#65"/>)") },
-        { "unknown entity", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&nbsp;"/>)") },
-        { "reference to code point 0", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#0;"/>)") },
-        { "reference beyond Unicode", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x110000;"/>)") },
-        { "reference to a surrogate", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
-        { "bare ampersand", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
-        { "document type", makeBlock (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
+        { "hexadecimal reference cut off", blockAround ("<V>text \"0e&#x") },
+        { "reference without a semicolon", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#65"/>)") },
+        { "unknown entity", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&nbsp;"/>)") },
+        { "reference to code point 0", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#0;"/>)") },
+        { "reference beyond Unicode", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x110000;"/>)") },
+        { "reference to a surrogate", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
+        { "bare ampersand", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
+        { "document type", blockAround (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
         // JUCE's parser takes a start tag cut off by the end of the text for a whole document.
-        { "start tag cut off", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315")") },
-        { "start tag cut off after the name", makeBlock (declaration + "<QVRState") },
-        { "start tag cut off inside its end", makeBlock (declaration + R"(<QVRState selectedKey="5"/)") },
-        { "length field that cuts the start tag", makeBlock (valid, (juce::int32) valid.size() - 2) },
-        { "unclosed element", makeBlock (declaration + R"(<QVRState selectedKey="5">)") },
-        { "unclosed child", makeBlock (declaration + R"(<QVRState selectedKey="5"><a></QVRState>)") },
-        { "end tag of another element", makeBlock (declaration + R"(<QVRState selectedKey="5"><a></b></QVRState>)") },
-        { "text after the element", makeBlock (valid + "garbage") },
-        { "second element after the first", makeBlock (valid + "<QVRState/>") },
-        { "text before the element", makeBlock (declaration + "x" + R"(<QVRState selectedKey="5"/>)") },
-        { "only a declaration", makeBlock (declaration) },
+        { "start tag cut off", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315")") },
+        { "start tag cut off after the name", blockAround (xmlDeclaration + "<QVRState") },
+        { "start tag cut off inside its end", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"/)") },
+        { "length field that cuts the start tag", blockAround (valid, (juce::int32) valid.size() - 2) },
+        { "unclosed element", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5">)") },
+        { "unclosed child", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"><a></QVRState>)") },
+        { "end tag of another element", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"><a></b></QVRState>)") },
+        { "text after the element", blockAround (valid + "garbage") },
+        { "second element after the first", blockAround (valid + "<QVRState/>") },
+        { "text before the element", blockAround (xmlDeclaration + "x" + R"(<QVRState selectedKey="5"/>)") },
+        { "only a xmlDeclaration", blockAround (xmlDeclaration) },
         // ... and drops every attribute from the one that is not quoted on.
-        { "value without quotes", makeBlock (declaration + R"(<QVRState lastFreqInput="315" selectedKey=5/>)") },
-        { "attributes without space between them", makeBlock (declaration + R"(<QVRState selectedKey="5"lastFreqInput="315"/>)") },
-        { "attribute given twice", makeBlock (declaration + R"(<QVRState selectedKey="5" selectedKey="6"/>)") },
-        { "less-than sign in a value", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="<a>"/>)") },
-        { "space before the tag name", makeBlock (declaration + R"(< QVRState selectedKey="5"/>)") },
+        { "value without quotes", blockAround (xmlDeclaration + R"(<QVRState lastFreqInput="315" selectedKey=5/>)") },
+        { "attributes without space between them", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"lastFreqInput="315"/>)") },
+        { "attribute given twice", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" selectedKey="6"/>)") },
+        { "less-than sign in a value", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="<a>"/>)") },
+        { "space before the tag name", blockAround (xmlDeclaration + R"(< QVRState selectedKey="5"/>)") },
         // ... and misreads a hexadecimal reference with more than eight digits.
-        { "long hexadecimal reference", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x000000041;"/>)") },
+        { "long hexadecimal reference", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x000000041;"/>)") },
     };
 
     for (const auto& c : cases)
@@ -278,7 +256,7 @@ TEST (StateBlockReading, DeepNestingIsRefusedRatherThanRecursedInto)
 
     for (const auto& c : cases)
     {
-        const auto block = makeBlock (declaration + "<QVRState selectedKey=\"5\">" + repeated (c.tag, c.depth));
+        const auto block = blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\">" + repeated (c.tag, c.depth));
         auto accepted = true;
         runOnSmallStack ([&] { accepted = StateBlock::read (block.getData(), (int) block.getSize()).has_value(); });
         EXPECT_FALSE (accepted) << c.tag << " x " << c.depth;
@@ -289,12 +267,12 @@ TEST (StateBlockReading, ChildElementsLoadUpToTheLimit)
 {
     const auto nested = [] (int depth)
     {
-        return makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315">)" + repeated ("<a>", depth - 1)
+        return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315">)" + repeated ("<a>", depth - 1)
                           + "text &amp; more" + repeated ("</a>", depth - 1) + "</QVRState>");
     };
 
     const struct { const char* name; juce::MemoryBlock block; int key; } cases[] = {
-        { "children, text and end tags", makeBlock (declaration + R"(<QVRState selectedKey="5" lastFreqInput="315"> <a x='1'><b/></a >text</QVRState >)"), 5 },
+        { "children, text and end tags", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"> <a x='1'><b/></a >text</QVRState >)"), 5 },
         { "nested to the limit", nested (StateBlock::maxElements), 5 },
         { "nested beyond the limit", nested (StateBlock::maxElements + 1), 2 },
     };
@@ -319,9 +297,9 @@ TEST (StateBlockReading, OverLongTextsAreCutAndTheKeyKept)
         { "one character over", written (juce::String::repeatedString ("4", maxLength + 1)), juce::String::repeatedString ("4", maxLength) },
         { "references", written (juce::String::repeatedString (eAcute + "&", 300)), juce::String::repeatedString (eAcute + "&", maxLength / 2) },
         { "a million ampersands the plug-in saved", written (juce::String::repeatedString ("&", 1000000)), juce::String::repeatedString ("&", maxLength) },
-        { "raw UTF-8", makeBlock (declaration + "<QVRState selectedKey=\"7\" lastFreqInput='" + repeated ("\xf0\x9f\x8e\xb5", 1000) + "'/>"),
+        { "raw UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"7\" lastFreqInput='" + repeated ("\xf0\x9f\x8e\xb5", 1000) + "'/>"),
           juce::String::repeatedString (note, maxLength) },
-        { "a million references by hand", makeBlock (declaration + R"(<QVRState selectedKey="7" lastFreqInput=")" + repeated ("&amp;", 1000000) + "\"/>"),
+        { "a million references by hand", blockAround (xmlDeclaration + R"(<QVRState selectedKey="7" lastFreqInput=")" + repeated ("&amp;", 1000000) + "\"/>"),
           juce::String::repeatedString ("&", maxLength) },
     };
 
@@ -343,11 +321,11 @@ TEST (StateBlockReading, BlocksNoVersionCouldWriteAreRefusedWhole)
     const auto element = R"(<QVRState selectedKey="5" lastFreqInput="315")";
 
     const struct { const char* name; juce::MemoryBlock block; } cases[] = {
-        { "many distinct attribute names", makeBlock (declaration + element + attributes + "/>") },
-        { "a million references in another attribute", makeBlock (declaration + element + " note=\"" + repeated ("&amp;", 1000000) + "\"/>") },
-        { "a long key", makeBlock (declaration + R"(<QVRState selectedKey=")" + std::string (100000, '0') + "5\"/>") },
-        { "long text between the tags", makeBlock (declaration + element + ">" + std::string (100000, 'x') + "</QVRState>") },
-        { "a long text in a child", makeBlock (declaration + element + "><a lastFreqInput=\"" + std::string (100000, 'x') + "\"/></QVRState>") },
+        { "many distinct attribute names", blockAround (xmlDeclaration + element + attributes + "/>") },
+        { "a million references in another attribute", blockAround (xmlDeclaration + element + " note=\"" + repeated ("&amp;", 1000000) + "\"/>") },
+        { "a long key", blockAround (xmlDeclaration + R"(<QVRState selectedKey=")" + std::string (100000, '0') + "5\"/>") },
+        { "long text between the tags", blockAround (xmlDeclaration + element + ">" + std::string (100000, 'x') + "</QVRState>") },
+        { "a long text in a child", blockAround (xmlDeclaration + element + "><a lastFreqInput=\"" + std::string (100000, 'x') + "\"/></QVRState>") },
     };
 
     for (const auto& c : cases)
@@ -405,7 +383,7 @@ TEST (StateBlockWriting, BrokenSequencesAreSavedAsReplacementCharacters)
 
     for (const auto& c : cases)
     {
-        const auto loaded = load (savedBy (4, c.text));
+        const auto loaded = load (testing_helpers::blockSavedBy (4, c.text));
         EXPECT_EQ (loaded.key, 4) << c.name;
         EXPECT_EQ (loaded.text, fromCodePoints (c.loaded)) << c.name;
     }

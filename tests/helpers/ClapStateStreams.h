@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clap/ClapInterface.h"
-#include "processor/PluginProcessor.h"
+#include "StateBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,12 +16,7 @@ namespace testing_helpers
     /** The state block a processor with this key and text saves. */
     inline std::vector<char> stateOf (int key, const juce::String& text)
     {
-        TonalithAudioProcessor processor;
-        processor.selectedKey = key;
-        processor.lastFreqInput.set (text);
-
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
+        const auto block = blockSavedBy (key, text);
         const auto* bytes = static_cast<const char*> (block.getData());
         return { bytes, bytes + block.getSize() };
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <optional>
+#include <string>
+
+namespace testing_helpers
+{
+    /** The XML declaration every saved state starts with. */
+    inline const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+
+    /** A state block around this XML text: the magic number, the length field (the text's
+        length unless another is given), the text and its terminating zero.
+    */
+    inline juce::MemoryBlock blockAround (const std::string& text, std::optional<juce::int32> lengthField = {})
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (lengthField.value_or ((juce::int32) text.size()));
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    /** The block that a processor holding this key and text saves. */
+    inline juce::MemoryBlock blockSavedBy (int key, const juce::String& text)
+    {
+        TonalithAudioProcessor processor;
+        processor.selectedKey = key;
+        processor.lastFreqInput.set (text);
+
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+}
