@@ -6,13 +6,13 @@
 template <typename Write>
 bool BlockMailbox::tryWriteWith (Write&& write) noexcept
 {
-    auto expected = (int) free;
+    auto expected = (int) idle;
 
     if (! use.compare_exchange_strong (expected, writing))
         return false;
 
     write();
-    use.store (free);
+    use.store (idle);
     return true;
 }
 
@@ -34,7 +34,7 @@ double BlockMailbox::read (float* destination) noexcept
 {
     for (;;)
     {
-        auto expected = (int) free;
+        auto expected = (int) idle;
 
         if (use.compare_exchange_weak (expected, reading))
             break;
@@ -44,6 +44,6 @@ double BlockMailbox::read (float* destination) noexcept
 
     std::copy (samples.begin(), samples.end(), destination);
     const auto rate = sampleRate;
-    use.store (free);
+    use.store (idle);
     return rate;
 }

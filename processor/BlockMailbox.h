@@ -38,11 +38,11 @@ private:
     template <typename Write>
     bool tryWriteWith (Write&& write) noexcept;
 
-    enum Use : int { free, writing, reading };
+    enum Use : int { idle, writing, reading };
 
     std::array<float, blockSize> samples {};
     double sampleRate = 44100.0;
-    std::atomic<int> use { free };
+    std::atomic<int> use { idle };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlockMailbox)
 };
