@@ -91,7 +91,7 @@ TEST (PitchDisplay, ASungLineWithVibratoNeitherJumpsAnOctaveNorFlickers)
 
         for (size_t note = 0; note < std::size (line); ++note)
         {
-            const auto start = note * noteLength;
+            const auto start = (double) note * noteLength;
             EXPECT_EQ (noteChanges (trace, start + 0.25, start + noteLength), 0) << "offset " << offset << ", note " << note;
             EXPECT_EQ (nearestNoteNumber (trace.box[(size_t) ((start + noteLength - 0.01) / 0.033) - 1]), line[note]) << offset;
         }
