@@ -2,6 +2,7 @@
 #include "helpers/EditorDriving.h"
 #include "helpers/EditorListening.h"
 #include "helpers/ImageComparison.h"
+#include "helpers/PitchDisplaySimulation.h"
 #include "helpers/ProcessorFeeding.h"
 #include "helpers/RecordingWindow.h"
 
@@ -36,6 +37,18 @@ namespace
     juce::Point<int> centreOfRow (EditorHarness& h, int row)
     {
         return h.editor->getLayout().referenceRowBounds[(size_t) row].getCentre();
+    }
+
+    /** The three spectrum strips, in the window's coordinates. */
+    juce::RectangleList<int> spectrumStripAreas (EditorHarness& h)
+    {
+        auto& strips = h.editor->cardStrip;
+        juce::RectangleList<int> areas;
+
+        for (auto* strip : { &strips.snapSpectrum, &strips.cutSpectrum, &strips.vocalSpectrum })
+            areas.add (testing_helpers::areaInWindow (*h.editor, *strip));
+
+        return areas;
     }
 
     void leaveFooter (EditorHarness& h)
@@ -129,11 +142,7 @@ TEST (EditorRepaints, ASteadyWindowRepaintsOnlyWhatChanges)
     RecordingWindow window (*h.editor);
     window.flush();
 
-    auto& strips = h.editor->cardStrip;
-    juce::RectangleList<int> stripAreas;
-
-    for (auto* strip : { &strips.snapSpectrum, &strips.cutSpectrum, &strips.vocalSpectrum })
-        stripAreas.add (testing_helpers::areaInWindow (*h.editor, *strip));
+    const auto stripAreas = spectrumStripAreas (h);
 
     // Without a key nothing moves: a tick without a frame paints nothing.
     h.tick (3);
@@ -172,4 +181,47 @@ TEST (EditorRepaints, ASteadyWindowRepaintsOnlyWhatChanges)
     window.flush();
     h.tick();
     EXPECT_EQ (window.flush().getBounds(), h.editor->getLayout().keyButtons[7].expanded (16));
+}
+
+//==============================================================================
+// A steady tone while listening, as a user checking a tone generator sees it: once the
+// note is shown, only the spectrum strips move. A box, hint or result rewritten with
+// what it already shows would repaint its area on every tick.
+TEST (EditorRepaints, ListeningToASteadyToneRepaintsOnlyTheSpectrumStrips)
+{
+    constexpr double rate = 48000.0;
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 1024);
+    h.click (h.editor->frequencyEntry.listenButton);
+    RecordingWindow window (*h.editor);
+    window.flush();
+
+    const auto stripAreas = spectrumStripAreas (h);
+
+    // Half a second to find the note, then two seconds of it.
+    constexpr int ticksToSettle = 15;
+    int tick = 0;
+    int ticksThatPainted = 0;
+    juce::RectangleList<int> outsideTheStrips;
+
+    testing_helpers::runTicks (h.processor, testing_helpers::makeSine ((int) (2.5 * rate), 240.0, rate, 0.2f), rate, [&]
+    {
+        h.tick();
+        const auto painted = window.flush();
+
+        if (++tick > ticksToSettle)
+        {
+            ticksThatPainted += painted.isEmpty() ? 0 : 1;
+
+            for (const auto& area : painted)
+                if (! stripAreas.containsRectangle (area))
+                    outsideTheStrips.add (area);
+        }
+
+        return 0.0;
+    }, 0.033, 1024);
+
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "240.0");
+    EXPECT_TRUE (outsideTheStrips.isEmpty()) << outsideTheStrips.getBounds().toString();
+    EXPECT_GT (ticksThatPainted, 30) << "the strips follow the tone";
 }
