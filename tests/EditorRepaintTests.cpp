@@ -192,7 +192,11 @@ TEST (EditorRepaints, ListeningToASteadyToneRepaintsOnlyTheSpectrumStrips)
     constexpr double rate = 48000.0;
     EditorHarness h;
     h.processor.prepareToPlay (rate, 1024);
-    h.click (h.editor->frequencyEntry.listenButton);
+
+    // Through the button's action, as above: a click would leave it drawn pressed until
+    // a timer outside this test lets it go.
+    h.editor->frequencyEntry.listenButton.onClick();
+    ASSERT_TRUE (h.processor.listening.load());
     RecordingWindow window (*h.editor);
     window.flush();
 
