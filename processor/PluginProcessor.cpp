@@ -177,8 +177,8 @@ bool TonalithAudioProcessor::takeSpectrumFrame (std::array<float, numSpectrumLev
 //==============================================================================
 void TonalithAudioProcessor::detectPitch() noexcept
 {
-    const auto blockRate = pitchBuffer.read (blockToDetect.data());
-    const auto detection = pitchDetector.detect (blockToDetect.data(), blockRate);
+    const auto blockRate = pitchBuffer.read (pitchScratch.data());
+    const auto detection = pitchDetector.detect (pitchScratch.data(), blockRate);
 
     switch (detection.outcome)
     {

@@ -132,7 +132,7 @@ private:
     BlockMailbox pitchBuffer;               // audio thread to message thread
     PitchCapture pitchCapture { pitchBuffer, pitchBlockReady };    // audio thread
     PitchDetector pitchDetector;            // message thread
-    std::array<float, BlockMailbox::blockSize> blockToDetect {};
+    std::array<float, BlockMailbox::blockSize> pitchScratch {};    // message thread: the detector works on this copy
 
     static_assert (PitchDetector::blockSize == BlockMailbox::blockSize && PitchCapture::windowSize == BlockMailbox::blockSize,
                    "the capture, the mailbox and the detector pass one block size along");
