@@ -15,7 +15,7 @@ namespace
 //==============================================================================
 SpectrumAnalyser::SpectrumAnalyser()
 {
-    juce::dsp::WindowingFunction<float>::fillWindowingTables (windowTable.data(), (size_t) fftSize,
+    juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), (size_t) fftSize,
                                                               juce::dsp::WindowingFunction<float>::hann, true);
 
     for (int k = 0; k < numLevels; ++k)
@@ -61,9 +61,9 @@ void SpectrumAnalyser::computeLevels (float* levels) noexcept
 
     // Even samples ride in the real parts, odd samples in the imaginary parts.
     for (size_t i = 0; i < (size_t) half; ++i)
-        packed[i] = { fifo[2 * i] * windowTable[2 * i], fifo[2 * i + 1] * windowTable[2 * i + 1] };
+        fftData[i] = { fifo[2 * i] * window[2 * i], fifo[2 * i + 1] * window[2 * i + 1] };
 
-    fft.perform (packed.data(), transformed.data(), false);
+    fft.perform (fftData.data(), transformed.data(), false);
 
     for (size_t k = 0; k < (size_t) numLevels; ++k)
     {

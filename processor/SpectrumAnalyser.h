@@ -56,12 +56,13 @@ private:
     // allocates while it runs an in-place real transform, and nothing may allocate on
     // the audio thread. Only the bins on the display axis are unpacked.
     juce::dsp::FFT fft { fftOrder - 1 };
-    std::array<float, fftSize> windowTable {};
+    std::array<float, fftSize> window {};          // Hann, normalised
 
     std::array<float, fftSize> fifo {};
     int fifoIndex = 0;
 
-    std::array<Complex, fftSize / 2> packed {};
+    // The FFT's work: the windowed block, two samples to a complex value, and its transform.
+    std::array<Complex, fftSize / 2> fftData {};
     std::array<Complex, fftSize / 2> transformed {};
 
     // Level k always reads the same bin, so the skewed axis and the twiddle factor
