@@ -82,13 +82,13 @@ namespace
 }
 
 Background::Background (juce::Image skinArtwork, juce::Image logo)
-    : artwork (std::move (skinArtwork)), logoImage (std::move (logo))
+    : backgroundImage (std::move (skinArtwork)), logoImage (std::move (logo))
 {
 }
 
 void Background::dropSkin()
 {
-    artwork = {};
+    backgroundImage = {};
     tintedArtwork = {};
     pixels = {};
     ++generation;
@@ -123,9 +123,9 @@ const juce::Image& Background::getTintedArtwork()
 {
     if (tintedArtwork.isNull())
     {
-        tintedArtwork = juce::Image (juce::Image::RGB, artwork.getWidth(), artwork.getHeight(), false, juce::SoftwareImageType());
-        const auto colour = artwork.getFormat() == juce::Image::SingleChannel ? artwork.convertedToFormat (juce::Image::ARGB)
-                                                                             : artwork;
+        tintedArtwork = juce::Image (juce::Image::RGB, backgroundImage.getWidth(), backgroundImage.getHeight(), false, juce::SoftwareImageType());
+        const auto colour = backgroundImage.getFormat() == juce::Image::SingleChannel ? backgroundImage.convertedToFormat (juce::Image::ARGB)
+                                                                                      : backgroundImage;
         const juce::Image::BitmapData source (colour, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData destination (tintedArtwork, juce::Image::BitmapData::writeOnly);
 
@@ -140,7 +140,7 @@ const juce::Image& Background::getTintedArtwork()
 
 const juce::Image& Background::getSkinPixels (const juce::Component& windowComponent, float pixelScale)
 {
-    if (! artwork.isValid())
+    if (! backgroundImage.isValid())
         return pixels;
 
     const auto window = windowComponent.getLocalBounds();
@@ -168,7 +168,7 @@ const juce::Image& Background::getSkinPixels (const juce::Component& windowCompo
                                 .scaled ((float) area.getWidth() / (float) window.getWidth(),
                                          (float) area.getHeight() / (float) window.getHeight())
                                 .translated ((float) -area.getX(), (float) -area.getY()));
-            g.drawImage (artwork, window.toFloat(), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (backgroundImage, window.toFloat(), juce::RectanglePlacement::stretchToFit);
             g.setColour (juce::Colour (skinTint));
             g.fillRect (window);
         }

@@ -24,7 +24,7 @@ public:
     explicit Background (juce::Image skinArtwork, juce::Image logo);
 
     /** False once dropped, or when there was no artwork to begin with. */
-    bool hasSkin() const noexcept      { return artwork.isValid(); }
+    bool hasSkin() const noexcept      { return backgroundImage.isValid(); }
 
     /** Forgets the artwork: the drawn scene shows from then on. */
     void dropSkin();
@@ -68,7 +68,7 @@ private:
     void drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const;
     const juce::Image& getTintedArtwork();
 
-    juce::Image artwork;
+    juce::Image backgroundImage;
     juce::Image tintedArtwork;      // made on the first resize, for the quick stretches
     juce::Image logoImage;
 

@@ -47,13 +47,13 @@ void FactCard::paint (juce::Graphics& g)
     g.setGradientFill (makeGoldGradient (border, 0.75f));
     g.drawRoundedRectangle (border, 9.0f, 1.6f);
 
-    const auto circle = getCloseButtonBounds().toFloat();
+    const auto closeButtonBounds = getCloseButtonBounds().toFloat();
     g.setColour (juce::Colour (0x2ed4a017));
-    g.fillEllipse (circle);
+    g.fillEllipse (closeButtonBounds);
     g.setColour (lightGold);
-    g.drawEllipse (circle, 1.2f);
+    g.drawEllipse (closeButtonBounds, 1.2f);
 
-    const auto cross = circle.reduced (5.5f);
+    const auto cross = closeButtonBounds.reduced (5.5f);
     g.drawLine ({ cross.getTopLeft(), cross.getBottomRight() }, 1.6f);
     g.drawLine ({ cross.getTopRight(), cross.getBottomLeft() }, 1.6f);
 

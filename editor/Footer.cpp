@@ -9,6 +9,10 @@ Footer::Footer()
     factButton.setComponentID ("qmark");
     donateButton.setComponentID ("donate");
 
+    chartButton.onClick = [this] { if (onShowChartClicked != nullptr) onShowChartClicked(); };
+    factButton.onClick = [this] { if (onFactButtonClicked != nullptr) onFactButtonClicked(); };
+    donateButton.onClick = [this] { if (onDonateClicked != nullptr) onDonateClicked(); };
+
     for (auto* button : { &chartButton, &factButton, &donateButton })
         addAndMakeVisible (button);
 }

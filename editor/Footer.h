@@ -24,6 +24,11 @@ public:
     Footer();
     ~Footer() override;
 
+    /** The click actions of the three buttons. */
+    std::function<void()> onShowChartClicked;
+    std::function<void()> onFactButtonClicked;
+    std::function<void()> onDonateClicked;
+
     /** Called with row 0..5 when a reference number is pressed. */
     std::function<void (int row)> onReferenceRowClicked;
 

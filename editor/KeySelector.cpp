@@ -40,7 +40,7 @@ void KeySelector::createKeyButtons()
     {
         auto* button = keyButtons.add (std::make_unique<juce::TextButton> (majorKeyNames[(size_t) i]));
         button->setClickingTogglesState (false);
-        button->onClick = [this, i] { if (onKeyClicked != nullptr) onKeyClicked (i); };
+        button->onClick = [this, i] { if (onKeyButtonClicked != nullptr) onKeyButtonClicked (i); };
         addAndMakeVisible (button);
     }
 }

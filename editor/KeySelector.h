@@ -24,7 +24,7 @@ public:
     ~KeySelector() override;
 
     /** Called with key 0..11 when its button is clicked. */
-    std::function<void (int key)> onKeyClicked;
+    std::function<void (int key)> onKeyButtonClicked;
 
     /** Called when Clear is clicked. */
     std::function<void()> onClearClicked;

@@ -55,7 +55,7 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
 
     addChildComponent (resultPanel);
 
-    keySelector.onKeyClicked = [this] (int key) { selectKey (key); };
+    keySelector.onKeyButtonClicked = [this] (int key) { selectKey (key); };
     keySelector.onClearClicked = [this] { clearKey(); };
     addAndMakeVisible (keySelector);
 
@@ -68,9 +68,9 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
 
     addAndMakeVisible (cardStrip);
 
-    footer.chartButton.onClick = [this] { openChartWindow(); };
-    footer.factButton.onClick = [this] { showRandomFact(); };
-    footer.donateButton.onClick = [] { openWebPage (juce::String (tonalith::websiteBase) + "/donate/"); };
+    footer.onShowChartClicked = [this] { openChartWindow(); };
+    footer.onFactButtonClicked = [this] { showRandomFact(); };
+    footer.onDonateClicked = [] { openWebPage (juce::String (tonalith::websiteBase) + "/donate/"); };
     footer.onReferenceRowClicked = [this] (int row) { showReferenceToneCard (row); };
     addAndMakeVisible (footer);
 
