@@ -13,7 +13,7 @@ FrequencyEntry::FrequencyEntry()
 
     frequencyInput.setMultiLine (false);
     frequencyInput.setReturnKeyStartsNewLine (false);
-    frequencyInput.setFont (Fonts::plain (22.0f));
+    frequencyInput.setFont (Fonts::plain (restoredTextHeight));
     frequencyInput.setJustification (juce::Justification::left);
     frequencyInput.setTextToShowWhenEmpty ("e.g.  315  or  2.5k  or  29834", Palette::greyText().withAlpha ((juce::uint8) 0x80));
     addAndMakeVisible (frequencyInput);
@@ -41,13 +41,27 @@ void FrequencyEntry::applyLayout (const EditorLayout& layout)
     frequencyHeading.setBounds (layout.frequencyHeading - origin);
 
     frequencyInput.setBounds (layout.frequencyInput - origin);
-
-    // The text already in the box takes the new size too: left at its old height it
-    // looks lost in a larger box, and the box scrolls it half out of sight.
-    frequencyInput.applyFontToAllText (Fonts::plain (layout.boxFontHeight()));
+    setTypingFont (Fonts::plain (layout.boxFontHeight()));
 
     hintLabel.setFont (Fonts::plain (layout.labelFontHeight()));
     hintLabel.setBounds (layout.hintLabel - origin);
 
     listenButton.setBounds (layout.listenButton - origin);
+}
+
+void FrequencyEntry::showRestoredText (const juce::String& text)
+{
+    const auto typingFont = frequencyInput.getFont();
+    frequencyInput.setFont (Fonts::plain (restoredTextHeight));
+    frequencyInput.setText (text, false);
+    setTypingFont (typingFont);
+}
+
+void FrequencyEntry::setTypingFont (const juce::Font& font)
+{
+    frequencyInput.setFont (font);
+
+    // The box places its line by the height of this font, but works the place out again
+    // only when it is resized or edited; left stale, text in another font is cut off.
+    frequencyInput.resized();
 }

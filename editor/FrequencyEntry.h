@@ -20,8 +20,18 @@ public:
     FrequencyEntry();
     ~FrequencyEntry() override;
 
-    /** Takes the entry's places and font sizes from the window's layout. */
+    /** Takes the entry's places and font sizes from the window's layout. The box's font
+        is for the text inserted from then on: text already in it keeps its own.
+    */
     void applyLayout (const EditorLayout& layout);
+
+    /** Puts a saved text into the box without a change notification, in the font a new
+        box starts with, whatever the layout's font is.
+    */
+    void showRestoredText (const juce::String& text);
+
+    /** The height of the font a new box starts with, and of the text restored into it. */
+    static constexpr float restoredTextHeight = 22.0f;
 
     //==============================================================================
     juce::Label frequencyHeading;
@@ -30,5 +40,8 @@ public:
     juce::TextButton listenButton { "LISTEN" };
 
 private:
+    /** The font of the text inserted from now on. */
+    void setTypingFont (const juce::Font& font);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyEntry)
 };

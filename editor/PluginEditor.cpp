@@ -129,11 +129,10 @@ void TonalithAudioProcessorEditor::showSavedState()
         chartWindow->setKey (selectedKey);
 
     // Restored without a change notification: the text is the processor's already.
-    auto& box = frequencyEntry.frequencyInput;
-    box.setText (audioProcessor.lastFreqInput.get(), false);
+    frequencyEntry.showRestoredText (audioProcessor.lastFreqInput.get());
     analysisCountdown = 0;
 
-    if (box.getText().isNotEmpty())
+    if (frequencyEntry.frequencyInput.getText().isNotEmpty())
     {
         analyseFrequency();
     }

@@ -1,4 +1,5 @@
 #include "editor/FactCard.h"
+#include "editor/Fonts.h"
 #include "model/MusicTheory.h"
 #include "processor/StateBlock.h"
 
@@ -296,6 +297,36 @@ TEST (EditorFrame, TheBoxTakesNoMoreTextThanAFrequencyNeeds)
 
     EXPECT_EQ (box.getText().length(), StateBlock::maxFreqInputLength);
     EXPECT_EQ (h.processor.lastFreqInput.get().length(), StateBlock::maxFreqInputLength);
+}
+
+TEST (EditorFrame, TextInTheBoxKeepsTheFontItWasInsertedWith)
+{
+    // The restored text keeps the box's first font, 22; text typed before a resize keeps
+    // 24 x s of the size it was typed at, and text typed after it takes the new 24 x s.
+    EditorHarness h;
+    h.processor.lastFreqInput.set ("29834.25");
+    h.open();
+    auto& box = h.editor->frequencyEntry.frequencyInput;
+
+    box.moveCaretToEnd();
+    box.insertTextAtCaret ("11111111");
+    h.editor->setSize (1502, 1440);
+    box.moveCaretToEnd();
+    box.insertTextAtCaret ("22222222");
+
+    const struct { const char* name; juce::Range<int> range; float height; } cases[] = {
+        { "restored", { 0, 8 }, 22.0f },
+        { "typed at the base size", { 8, 16 }, 24.0f },
+        { "typed at twice the base size", { 16, 24 }, 48.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The glyphs' advance tells the font apart: the box spaces its text by it.
+        const auto text = box.getText().substring (c.range.getStart(), c.range.getEnd());
+        const auto width = (float) box.getTextBounds (c.range).getBounds().getWidth();
+        EXPECT_NEAR (width, Fonts::stringWidth (Fonts::plain (c.height), text), 2.0f) << c.name;
+    }
 }
 
 //==============================================================================

@@ -287,32 +287,49 @@ TEST (EditorPaint, ChildrenKeptAsImagesLookAsIfDrawnDirectly)
     }
 }
 
-TEST (EditorPaint, TextInTheBoxGrowsWithTheWindowAndStaysInSight)
+TEST (EditorPaint, TextInTheBoxKeepsItsSizeThroughAResizeAndStaysInSight)
 {
-    EditorHarness h;
-    h.enter ("315");
-    h.editor->setSize (1502, 1440);
-    const auto image = testing_helpers::renderComponent (*h.editor);
-    const auto box = h.editor->getLayout().frequencyInput;
+    // The box's font changes with the window's size for text typed from then on only.
+    const struct { const char* name; bool typedBeforeTheResize; int minInk, maxInk; } cases[] = {
+        { "typed at the base size", true, 12, 22 },
+        { "typed at twice the base size", false, 28, 48 },
+    };
 
-    // The rows holding text pixels (the box's gold text colour).
-    auto top = -1, bottom = -1;
-
-    for (int y = box.getY(); y < box.getBottom(); ++y)
+    for (const auto& c : cases)
     {
-        for (int x = box.getX(); x < box.getX() + 200; ++x)
+        EditorHarness h;
+
+        if (c.typedBeforeTheResize)
+            h.enter ("315");
+
+        h.editor->setSize (1502, 1440);
+
+        if (! c.typedBeforeTheResize)
+            h.enter ("315");
+
+        const auto image = testing_helpers::renderComponent (*h.editor);
+        const auto box = h.editor->getLayout().frequencyInput;
+
+        // The rows holding text pixels (the box's gold text colour).
+        auto top = -1, bottom = -1;
+
+        for (int y = box.getY(); y < box.getBottom(); ++y)
         {
-            if (coloursNear (image.getPixelAt (x, y), juce::Colour (0xfff0c040), 12))
+            for (int x = box.getX(); x < box.getX() + 200; ++x)
             {
-                top = top < 0 ? y : top;
-                bottom = y;
-                break;
+                if (coloursNear (image.getPixelAt (x, y), juce::Colour (0xfff0c040), 12))
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
             }
         }
-    }
 
-    ASSERT_GE (top, 0);
-    EXPECT_GE (bottom - top, 28) << "digits of a 48-pixel font";
-    EXPECT_GT (top, box.getY() + 4);
-    EXPECT_LT (bottom, box.getBottom() - 4);
+        ASSERT_GE (top, 0) << c.name;
+        EXPECT_GE (bottom - top, c.minInk) << c.name;
+        EXPECT_LE (bottom - top, c.maxInk) << c.name;
+        EXPECT_GT (top, box.getY() + 4) << c.name;
+        EXPECT_LT (bottom, box.getBottom() - 4) << c.name;
+    }
 }
