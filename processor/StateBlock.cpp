@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 namespace
@@ -171,9 +170,9 @@ namespace
         Reads an XML text once, the way JUCE's parser would read it, and refuses every
         text that is not a well-formed document within the limits above.
 
-        It knows the elements JUCE would open: a text passes only when every '<' begins
-        an end tag or an element name, so the elements counted are exactly the ones the
-        parser recurses into. Every byte it passes is strict UTF-8, since the parser runs
+        It knows the elements JUCE would open: a text passes only when every '<' outside
+        a comment, an instruction or a CDATA section begins an end tag or an element
+        name, so the elements counted are exactly the ones the parser recurses into. Every byte it passes is strict UTF-8, since the parser runs
         past the end of broken sequences. The root's lastFreqInput value is measured in
         characters and, when it is longer than the limit, the part beyond it is reported,
         to be left out of what the parser sees.
@@ -191,13 +190,11 @@ namespace
         */
         std::optional<Span> run() noexcept
         {
-            skipSpace();
-
-            // The declaration, or another processing instruction, may only come first.
-            if (startsWith ("<?") && ! skipPastEndOfInstruction())
+            if (! skipMisc())
                 return {};
 
-            skipSpace();
+            if (startsWith ("<!DOCTYPE") && ! (skipDocumentType() && skipMisc()))
+                return {};
 
             if (! readStartTag())
                 return {};
@@ -206,9 +203,7 @@ namespace
                 if (! readContent())
                     return {};
 
-            skipSpace();
-
-            if (pos != size || ! isWithinBudget())
+            if (! skipMisc() || pos != size)
                 return {};
 
             return leftOut;
@@ -238,15 +233,68 @@ namespace
             return pos != start;
         }
 
-        bool skipPastEndOfInstruction() noexcept
+        /** Skips white space, comments and processing instructions, the parts of a document
+            that the parser passes over before, between and after its elements.
+        */
+        bool skipMisc() noexcept
         {
-            static constexpr unsigned char close[] = { '?', '>' };
-            const auto* end = std::search (text + pos + 2, text + size, std::begin (close), std::end (close));
+            for (;;)
+            {
+                skipSpace();
 
-            if (end == text + size || ! isValidUtf8 (text + pos, (size_t) (end - text) - pos))
+                if (startsWith ("<!--"))
+                {
+                    if (! skipPast (4, "-->"))
+                        return false;
+                }
+                else if (startsWith ("<?"))
+                {
+                    if (! skipPast (2, "?>"))
+                        return false;
+                }
+                else
+                {
+                    return true;
+                }
+            }
+        }
+
+        /** Skips an opening of this many bytes and everything up to and including the
+            closing text, which must follow; what lies between must be strict UTF-8.
+        */
+        bool skipPast (size_t openingLength, const char* closing) noexcept
+        {
+            const auto* start = text + pos + openingLength;
+            const auto* end = std::search (start, text + size, closing, closing + std::strlen (closing));
+
+            if (end == text + size || ! isValidUtf8 (start, (size_t) (end - start)))
                 return false;
 
-            pos = (size_t) (end - text) + 2;
+            pos = (size_t) (end - text) + std::strlen (closing);
+            return isWithinBudget();
+        }
+
+        /** The parser ends a document type declaration where its angle brackets balance,
+            and so does this, whatever they stand in.
+        */
+        bool skipDocumentType() noexcept
+        {
+            pos += std::strlen ("<!DOCTYPE");
+
+            for (int open = 1; open > 0;)
+            {
+                if (pos >= size)
+                    return false;
+
+                const auto length = utf8SequenceLength (text + pos, size - pos);
+
+                if (length == 0)
+                    return false;
+
+                open += text[pos] == '<' ? 1 : (text[pos] == '>' ? -1 : 0);
+                pos += length;
+            }
+
             return isWithinBudget();
         }
 
@@ -390,12 +438,22 @@ namespace
             return isWithinBudget();
         }
 
-        /** Text up to the next tag, then that tag. */
+        /** Text up to the next markup, then that markup. */
         bool readContent() noexcept
         {
             while (pos < size && text[pos] != '<')
                 if (! skipCharacter())
                     return false;
+
+            if (startsWith ("<!--"))
+                return skipPast (4, "-->");
+
+            // The parser loops forever on an instruction that text follows.
+            if (startsWith ("<?"))
+                return skipPast (2, "?>") && skipMisc() && isAt ('<');
+
+            if (startsWith ("<![CDATA["))
+                return skipPast (9, "]]>");
 
             if (startsWith ("</"))
                 return readEndTag();

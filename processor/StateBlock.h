@@ -12,11 +12,13 @@
     Blocks come from project files that anyone can edit, so reading never trusts
     them. JUCE's XML parser recurses once per element, copies a value again for
     every reference in it, keeps every attribute name in a global pool, reads past
-    the end of broken UTF-8 or references, and takes a start tag cut off by the end
-    of the text for a whole document. So a screen reads the text first, once and in
-    time proportional to its size, and passes only a well-formed document of a size
-    and shape that this class or a person editing its output could have made; the
-    parser then runs once, on a text of at most 16 KB.
+    the end of broken UTF-8 or references, takes a start tag cut off by the end of
+    the text for a whole document, and never finishes one where text follows a
+    processing instruction inside an element. So a screen reads the text first, once
+    and in time proportional to its size, and passes every well-formed document that
+    the parser reads as written at a bounded cost: comments, processing instructions
+    and elements or attributes a later version might add included. The parser then
+    runs once, on a text of at most 16 KB.
 
     A loaded frequency text is limited to maxFreqInputLength characters. A longer one
     is cut to that length rather than refused: older versions saved texts of any
@@ -48,10 +50,11 @@ public:
     static std::optional<Contents> read (const void* data, int sizeInBytes);
 
     /** True when read would hand this XML text to JUCE's parser (with an over-long
-        frequency text cut): valid UTF-8 holding one well-formed element, optionally
-        after an XML declaration, with at most maxElements elements, only the five
-        predefined entities and character references to real characters, and no
-        comments, CDATA, markup declarations or other processing instructions.
+        frequency text cut): valid UTF-8 holding one well-formed element, with white
+        space, comments and processing instructions around it and a document type
+        declaration before it, at most maxElements elements, only the five predefined
+        entities and character references to real characters, and no processing
+        instruction that text follows inside an element.
     */
     static bool isSafeToParse (const char* text, size_t numBytes) noexcept;
 

@@ -172,6 +172,39 @@ TEST (StateBlockReading, ElementsAndAttributesAreReadAsTheFormatSays)
     }
 }
 
+TEST (StateBlockReading, EveryWellFormedShapeLoadsTheKeyAndText)
+{
+    const std::string element = R"(<QVRState selectedKey="4" lastFreqInput="315"/>)";
+    const std::string open = R"(<QVRState selectedKey="4" lastFreqInput="315">)";
+    const std::string close = "</QVRState>";
+
+    const struct { const char* name; std::string text; } cases[] = {
+        { "no declaration", element },
+        { "white space wherever it may be", "\n\t" + xmlDeclaration + "\r\n<QVRState\n\tselectedKey = '4'\r\n lastFreqInput=\"315\" \n/>\n\t" },
+        { "comment before the root", xmlDeclaration + "<!-- saved by hand -->\n" + element },
+        { "comment with markup before the root", "<!-- <QVRState selectedKey=\"9\"/> & -- -->" + element },
+        { "comment inside the root", xmlDeclaration + open + "<!-- a note -->" + close },
+        { "comment inside text in the root", open + "a<!-- < & -->b" + close },
+        { "comment after the root", element + "<!-- end -->\n" },
+        { "processing instruction before the root", xmlDeclaration + "<?app hint?>" + element },
+        { "processing instructions around the root", "<?app hint?>" + element + "<?app end?>" },
+        { "processing instruction before a child", open + "<?app hint?> <!-- c --> <a/>text" + close },
+        { "processing instruction before the end tag", open + "text<?app hint?>\n" + close },
+        { "CDATA section", open + "<![CDATA[<not> & markup]]>" + close },
+        { "document type", "<!DOCTYPE QVRState [<!ELEMENT QVRState EMPTY>]>" + element },
+        { "document type between comments", xmlDeclaration + "<!-- a --><!DOCTYPE QVRState SYSTEM \"state.dtd\"><!-- b -->" + element },
+        { "unknown children and text", open + R"(<extra version="2"><more/></extra>text)" + close },
+        { "unknown attributes", R"(<QVRState version="2" selectedKey="4" theme='dark' lastFreqInput="315" x-new="1"/>)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto loaded = load (blockAround (c.text));
+        EXPECT_EQ (loaded.key, 4) << c.name;
+        EXPECT_EQ (loaded.text, "315") << c.name;
+    }
+}
+
 TEST (StateBlockReading, ALengthFieldBeyondTheDataIsCutAtTheEnd)
 {
     auto block = blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)", 100000);
@@ -196,10 +229,7 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "not XML", blockAround ("this is not xml at all") },
         { "another root element", blockAround (xmlDeclaration + R"(<OtherState selectedKey="5" lastFreqInput="315"/>)") },
         { "zero byte before the element", blockAround (xmlDeclaration + std::string (1, '\0') + R"(<QVRState selectedKey="5"/>)") },
-        // JUCE's parser loops forever on a processing instruction followed by text.
-        { "processing instruction in the element", blockAround ("<QVRState><?a?>x</QVRState>") },
-        { "processing instruction after the xmlDeclaration", blockAround (xmlDeclaration + R"(<?a?><QVRState selectedKey="5"/>)") },
-        // ... and reads past the end of truncated UTF-8 sequences.
+        // JUCE's parser reads past the end of truncated UTF-8 sequences.
         { "truncated UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xf0\xbc\xf0\xbc\xcd\"/>") },
         { "truncated UTF-8 at the end", blockAround ("\xf0\xbc\xf0\xbc\xcd") },
         { "overlong UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
@@ -212,7 +242,6 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "reference beyond Unicode", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x110000;"/>)") },
         { "reference to a surrogate", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
         { "bare ampersand", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
-        { "document type", blockAround (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
         // JUCE's parser takes a start tag cut off by the end of the text for a whole document.
         { "start tag cut off", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315")") },
         { "start tag cut off after the name", blockAround (xmlDeclaration + "<QVRState") },
@@ -233,6 +262,16 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "space before the tag name", blockAround (xmlDeclaration + R"(< QVRState selectedKey="5"/>)") },
         // ... and misreads a hexadecimal reference with more than eight digits.
         { "long hexadecimal reference", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x000000041;"/>)") },
+        { "comment never closed before the element", blockAround (xmlDeclaration + "<!-- " + valid) },
+        { "comment never closed in the element", blockAround (R"(<QVRState selectedKey="5"><!-- </QVRState>)") },
+        { "comment in a start tag", blockAround (R"(<QVRState <!-- c --> selectedKey="5"/>)") },
+        { "broken UTF-8 in a comment", blockAround ("<!-- \xc3 -->" + valid) },
+        { "instruction never closed", blockAround (R"(<?app <QVRState selectedKey="5"/>)") },
+        { "CDATA section never closed", blockAround (R"(<QVRState selectedKey="5"><![CDATA[ x</QVRState>)") },
+        { "CDATA section outside the element", blockAround ("<![CDATA[x]]>" + valid) },
+        { "document type never closed", blockAround ("<!DOCTYPE a [<!ENTITY x 'y'>" + valid) },
+        { "document type after the element", blockAround (valid + "<!DOCTYPE a>") },
+        { "two document types", blockAround ("<!DOCTYPE a><!DOCTYPE b>" + valid) },
     };
 
     for (const auto& c : cases)
@@ -326,6 +365,12 @@ TEST (StateBlockReading, BlocksNoVersionCouldWriteAreRefusedWhole)
         { "a long key", blockAround (xmlDeclaration + R"(<QVRState selectedKey=")" + std::string (100000, '0') + "5\"/>") },
         { "long text between the tags", blockAround (xmlDeclaration + element + ">" + std::string (100000, 'x') + "</QVRState>") },
         { "a long text in a child", blockAround (xmlDeclaration + element + "><a lastFreqInput=\"" + std::string (100000, 'x') + "\"/></QVRState>") },
+        { "a long comment", blockAround (xmlDeclaration + "<!--" + std::string (100000, 'x') + "-->" + std::string (element) + "/>") },
+        // JUCE's parser never finishes where text follows a processing instruction in an element...
+        { "text after an instruction in the element", blockAround ("<QVRState><?a?>x</QVRState>") },
+        { "text after an instruction and comments", blockAround (std::string (element) + "><!-- a --><?a?> <!-- b --> x</QVRState>") },
+        // ... and expands an entity the document declares into itself without end.
+        { "a declared entity", blockAround (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
     };
 
     for (const auto& c : cases)
