@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StateBlock.h"
+#include "processor/XmlSafetyCheck.h"
 
 #include "helpers/StateBlocks.h"
 
@@ -18,6 +19,8 @@ namespace
     }
 
     using testing_helpers::blockAround;
+    using testing_helpers::fromCodePoints;
+    using testing_helpers::repeated;
     using testing_helpers::xmlDeclaration;
 
     struct LoadedState
@@ -39,23 +42,6 @@ namespace
     LoadedState load (const juce::MemoryBlock& block)
     {
         return loadInto (block.getData(), (int) block.getSize());
-    }
-
-    std::string repeated (const std::string& piece, int times)
-    {
-        std::string result;
-        result.reserve (piece.size() * (size_t) times);
-
-        for (int i = 0; i < times; ++i)
-            result += piece;
-
-        return result;
-    }
-
-    juce::String fromCodePoints (std::vector<juce::juce_wchar> codePoints)
-    {
-        codePoints.push_back (0);
-        return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (codePoints.data())));
     }
 
     /** Runs a function on a thread with the 1 MB stack that some hosts give the thread
@@ -213,7 +199,7 @@ TEST (StateBlockReading, ALengthFieldBeyondTheDataIsCutAtTheEnd)
     EXPECT_EQ (loaded.text, "315");
 }
 
-TEST (StateBlockReading, MalformedBlocksChangeNothing)
+TEST (StateBlockReading, BlocksOfAnotherShapeChangeNothing)
 {
     const auto valid = xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"/>)";
 
@@ -229,49 +215,7 @@ TEST (StateBlockReading, MalformedBlocksChangeNothing)
         { "not XML", blockAround ("this is not xml at all") },
         { "another root element", blockAround (xmlDeclaration + R"(<OtherState selectedKey="5" lastFreqInput="315"/>)") },
         { "zero byte before the element", blockAround (xmlDeclaration + std::string (1, '\0') + R"(<QVRState selectedKey="5"/>)") },
-        // JUCE's parser reads past the end of truncated UTF-8 sequences.
-        { "truncated UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xf0\xbc\xf0\xbc\xcd\"/>") },
-        { "truncated UTF-8 at the end", blockAround ("\xf0\xbc\xf0\xbc\xcd") },
-        { "overlong UTF-8", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xc0\xaf\"/>") },
-        { "UTF-16 surrogate", blockAround (xmlDeclaration + "<QVRState selectedKey=\"5\" lastFreqInput=\"\xed\xa0\x80\"/>") },
-        // ... and past the end of a character reference that the text cuts off.
-        { "hexadecimal reference cut off", blockAround ("<V>text \"0e&#x") },
-        { "reference without a semicolon", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#65"/>)") },
-        { "unknown entity", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&nbsp;"/>)") },
-        { "reference to code point 0", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#0;"/>)") },
-        { "reference beyond Unicode", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x110000;"/>)") },
-        { "reference to a surrogate", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#55296;"/>)") },
-        { "bare ampersand", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="a & b"/>)") },
-        // JUCE's parser takes a start tag cut off by the end of the text for a whole document.
-        { "start tag cut off", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315")") },
-        { "start tag cut off after the name", blockAround (xmlDeclaration + "<QVRState") },
-        { "start tag cut off inside its end", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"/)") },
         { "length field that cuts the start tag", blockAround (valid, (juce::int32) valid.size() - 2) },
-        { "unclosed element", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5">)") },
-        { "unclosed child", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"><a></QVRState>)") },
-        { "end tag of another element", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"><a></b></QVRState>)") },
-        { "text after the element", blockAround (valid + "garbage") },
-        { "second element after the first", blockAround (valid + "<QVRState/>") },
-        { "text before the element", blockAround (xmlDeclaration + "x" + R"(<QVRState selectedKey="5"/>)") },
-        { "only a xmlDeclaration", blockAround (xmlDeclaration) },
-        // ... and drops every attribute from the one that is not quoted on.
-        { "value without quotes", blockAround (xmlDeclaration + R"(<QVRState lastFreqInput="315" selectedKey=5/>)") },
-        { "attributes without space between them", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5"lastFreqInput="315"/>)") },
-        { "attribute given twice", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" selectedKey="6"/>)") },
-        { "less-than sign in a value", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="<a>"/>)") },
-        { "space before the tag name", blockAround (xmlDeclaration + R"(< QVRState selectedKey="5"/>)") },
-        // ... and misreads a hexadecimal reference with more than eight digits.
-        { "long hexadecimal reference", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="&#x000000041;"/>)") },
-        { "comment never closed before the element", blockAround (xmlDeclaration + "<!-- " + valid) },
-        { "comment never closed in the element", blockAround (R"(<QVRState selectedKey="5"><!-- </QVRState>)") },
-        { "comment in a start tag", blockAround (R"(<QVRState <!-- c --> selectedKey="5"/>)") },
-        { "broken UTF-8 in a comment", blockAround ("<!-- \xc3 -->" + valid) },
-        { "instruction never closed", blockAround (R"(<?app <QVRState selectedKey="5"/>)") },
-        { "CDATA section never closed", blockAround (R"(<QVRState selectedKey="5"><![CDATA[ x</QVRState>)") },
-        { "CDATA section outside the element", blockAround ("<![CDATA[x]]>" + valid) },
-        { "document type never closed", blockAround ("<!DOCTYPE a [<!ENTITY x 'y'>" + valid) },
-        { "document type after the element", blockAround (valid + "<!DOCTYPE a>") },
-        { "two document types", blockAround ("<!DOCTYPE a><!DOCTYPE b>" + valid) },
     };
 
     for (const auto& c : cases)
@@ -312,8 +256,8 @@ TEST (StateBlockReading, ChildElementsLoadUpToTheLimit)
 
     const struct { const char* name; juce::MemoryBlock block; int key; } cases[] = {
         { "children, text and end tags", blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput="315"> <a x='1'><b/></a >text</QVRState >)"), 5 },
-        { "nested to the limit", nested (StateBlock::maxElements), 5 },
-        { "nested beyond the limit", nested (StateBlock::maxElements + 1), 2 },
+        { "nested to the limit", nested (XmlSafetyCheck::maxElements), 5 },
+        { "nested beyond the limit", nested (XmlSafetyCheck::maxElements + 1), 2 },
     };
 
     for (const auto& c : cases)
@@ -350,61 +294,21 @@ TEST (StateBlockReading, OverLongTextsAreCutAndTheKeyKept)
     }
 }
 
-TEST (StateBlockReading, BlocksNoVersionCouldWriteAreRefusedWhole)
+TEST (StateBlockReading, KeysAreReadAsAtoiReadsThemAndKeptToKeyIndices)
 {
-    std::string attributes;
-
-    for (int i = 0; i < 100000; ++i)
-        attributes += " a" + std::to_string (i) + "=\"\"";
-
-    const auto element = R"(<QVRState selectedKey="5" lastFreqInput="315")";
-
-    const struct { const char* name; juce::MemoryBlock block; } cases[] = {
-        { "many distinct attribute names", blockAround (xmlDeclaration + element + attributes + "/>") },
-        { "a million references in another attribute", blockAround (xmlDeclaration + element + " note=\"" + repeated ("&amp;", 1000000) + "\"/>") },
-        { "a long key", blockAround (xmlDeclaration + R"(<QVRState selectedKey=")" + std::string (100000, '0') + "5\"/>") },
-        { "long text between the tags", blockAround (xmlDeclaration + element + ">" + std::string (100000, 'x') + "</QVRState>") },
-        { "a long text in a child", blockAround (xmlDeclaration + element + "><a lastFreqInput=\"" + std::string (100000, 'x') + "\"/></QVRState>") },
-        { "a long comment", blockAround (xmlDeclaration + "<!--" + std::string (100000, 'x') + "-->" + std::string (element) + "/>") },
-        // JUCE's parser never finishes where text follows a processing instruction in an element...
-        { "text after an instruction in the element", blockAround ("<QVRState><?a?>x</QVRState>") },
-        { "text after an instruction and comments", blockAround (std::string (element) + "><!-- a --><?a?> <!-- b --> x</QVRState>") },
-        // ... and expands an entity the document declares into itself without end.
-        { "a declared entity", blockAround (R"(<!DOCTYPE a [<!ENTITY e "&e;">]><QVRState selectedKey="5" lastFreqInput="&e;"/>)") },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto loaded = load (c.block);
-        EXPECT_EQ (loaded.key, 2) << c.name;
-        EXPECT_EQ (loaded.text, "keep") << c.name;
-    }
-}
-
-TEST (StateBlockReading, TheScreenPassesWhatTheSystemWrites)
-{
-    const juce::String texts[] = { "", "440", "a\"b&c<d>e'", "\x01\x1f\x7f ^`", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5\xef\xbf\xbd"),
-                                   juce::String::repeatedString ("<&", 500), fromCodePoints ({ '4', 0xd800, '0' }) };
-
-    for (const auto& text : texts)
-    {
-        juce::MemoryBlock block;
-        StateBlock::write ({ 4, text }, block);
-        const auto* xml = static_cast<const char*> (block.getData()) + 8;
-        EXPECT_TRUE (StateBlock::isSafeToParse (xml, block.getSize() - 9)) << text;
-    }
-}
-
-TEST (StateBlockReading, LeadingIntegersAreReadAsAtoiReadsThem)
-{
-    const struct { const char* text; int value; } cases[] = {
+    const struct { const char* value; int key; } cases[] = {
         { "7", 7 }, { "-1", -1 }, { " \t7", 7 }, { "+7", 7 }, { "3.9", 3 }, { "", 0 }, { "abc", 0 },
-        { "- 7", 0 }, { "12abc", 12 }, { "2147483647", 2147483647 }, { "99999999999", 2147483647 },
-        { "-2147483648", -2147483647 - 1 }, { "-99999999999", -2147483647 - 1 },
+        { "- 7", 0 }, { "11abc", 11 }, { "12", -1 }, { "-2", -1 }, { "2147483647", -1 }, { "-2147483648", -1 },
+        // Beyond the range of int: read as the nearest int, so never as a key that wrapped round.
+        { "4294967301", -1 }, { "-4294967291", -1 }, { "99999999999999999999", -1 }, { "-99999999999", -1 },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (StateBlock::parseLeadingInteger (c.text), c.value) << c.text;
+    {
+        const auto loaded = load (blockAround (xmlDeclaration + "<QVRState selectedKey=\"" + c.value + "\" lastFreqInput=\"x\"/>"));
+        EXPECT_EQ (loaded.key, c.key) << c.value;
+        EXPECT_EQ (loaded.text, "x") << c.value;
+    }
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testing_helpers
 {
@@ -33,5 +34,26 @@ namespace testing_helpers
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         return block;
+    }
+
+    /** The piece, this many times over. */
+    inline std::string repeated (const std::string& piece, int times)
+    {
+        std::string result;
+        result.reserve (piece.size() * (size_t) times);
+
+        for (int i = 0; i < times; ++i)
+            result += piece;
+
+        return result;
+    }
+
+    /** A string of these code points, which need not be valid: surrogates and values
+        beyond U+10FFFF stay as they are.
+    */
+    inline juce::String fromCodePoints (std::vector<juce::juce_wchar> codePoints)
+    {
+        codePoints.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (codePoints.data())));
     }
 }
