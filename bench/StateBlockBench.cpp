@@ -55,6 +55,16 @@ namespace
         return blockAround (xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput=")" + std::string (bytes, '4') + "\"/>");
     }
 
+    juce::MemoryBlock longComment (size_t bytes)
+    {
+        return blockAround (xmlDeclaration + "<!--" + std::string (bytes, 'x') + R"(--><QVRState selectedKey="5"/>)");
+    }
+
+    juce::MemoryBlock longDocumentType (size_t bytes)
+    {
+        return blockAround ("<!DOCTYPE QVRState [" + repeatUpTo ("<!ELEMENT a ANY>", bytes) + R"(]><QVRState selectedKey="5"/>)");
+    }
+
     // What the plug-in itself saves for a text of ampersands: each is written as &amp;.
     juce::MemoryBlock savedAmpersands (size_t bytes)
     {
@@ -99,4 +109,6 @@ BENCHMARK (loadBlock<referencesInAnotherAttribute>)->Name ("loadReferencesInAnot
 BENCHMARK (loadBlock<distinctAttributeNames>)->Name ("loadDistinctAttributeNames")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadBlock<deepNesting>)->Name ("loadDeepNesting")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadBlock<plainText>)->Name ("loadPlainText")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);
+BENCHMARK (loadBlock<longComment>)->Name ("loadLongComment")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);
+BENCHMARK (loadBlock<longDocumentType>)->Name ("loadLongDocumentType")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadBlock<savedAmpersands>)->Name ("loadSavedAmpersands")->Arg (oneMegabyte)->Arg (largestBlock)->Unit (benchmark::kMillisecond);

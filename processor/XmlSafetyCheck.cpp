@@ -176,10 +176,16 @@ bool XmlSafetyCheck::skipMisc() noexcept
 
 bool XmlSafetyCheck::skipPast (size_t openingLength, const char* closing) noexcept
 {
+    // The closing must lie within the budget, so a long run of text is not searched to its end.
     const auto* start = text + pos + openingLength;
-    const auto* end = std::search (start, text + size, closing, closing + std::strlen (closing));
+    const auto* limit = text + getBudgetEnd();
 
-    if (end == text + size || ! StrictUtf8::isValid (start, (size_t) (end - start)))
+    if (start > limit)
+        return false;
+
+    const auto* end = std::search (start, limit, closing, closing + std::strlen (closing));
+
+    if (end == limit || ! StrictUtf8::isValid (start, (size_t) (end - start)))
         return false;
 
     pos = (size_t) (end - text) + std::strlen (closing);
@@ -193,7 +199,7 @@ bool XmlSafetyCheck::skipDocumentType() noexcept
 
     for (int open = 1; open > 0;)
     {
-        if (pos >= size)
+        if (pos >= getBudgetEnd())
             return false;
 
         const auto length = StrictUtf8::sequenceLength (text + pos, size - pos);
@@ -211,6 +217,11 @@ bool XmlSafetyCheck::skipDocumentType() noexcept
 bool XmlSafetyCheck::isWithinBudget() const noexcept
 {
     return pos - leftOut.length <= maxParsedBytes;
+}
+
+size_t XmlSafetyCheck::getBudgetEnd() const noexcept
+{
+    return std::min (size, maxParsedBytes + leftOut.length);
 }
 
 XmlSafetyCheck::Span XmlSafetyCheck::readName() noexcept

@@ -65,6 +65,9 @@ private:
     /** The parser's input so far is small enough. */
     bool isWithinBudget() const noexcept;
 
+    /** How far the text may reach and still be within the budget. */
+    size_t getBudgetEnd() const noexcept;
+
     /** Skips white space and says whether there was any. */
     bool skipSpace() noexcept;
 
