@@ -1,6 +1,6 @@
 #include "editor/Background.h"
 
-#include "editor/DrawingHelpers.h"
+#include "editor/BackgroundScene.h"
 
 #include <cstring>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "PngFile.h"
 
+#include "editor/BackgroundScene.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
 
