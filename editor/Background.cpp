@@ -1,7 +1,6 @@
 #include "editor/Background.h"
 
-#include "editor/DevicePixelCache.h"
-#include "editor/DrawingHelpers.h"
+#include "editor/BackgroundScene.h"
 
 #include <cstring>
 #include <vector>
@@ -90,7 +89,7 @@ void Background::dropSkin()
 {
     backgroundImage = {};
     tintedArtwork = {};
-    pixels = {};
+    pixels.forget();
     ++generation;
 }
 
@@ -98,7 +97,7 @@ void Background::dropSkin()
 void Background::windowResized()
 {
     // The first size of a window is drawn at full quality straight away.
-    resizing = pixels.isValid();
+    resizing = pixels.getImage().isValid();
     ticksSinceResize = 0;
 }
 
@@ -111,7 +110,7 @@ bool Background::settle()
 
     if (pixelsMadeQuickly)
     {
-        pixels = {};
+        pixels.forget();
         ++generation;
     }
 
@@ -141,44 +140,43 @@ const juce::Image& Background::getTintedArtwork()
 const juce::Image& Background::getSkinPixels (const juce::Component& windowComponent, float pixelScale)
 {
     if (! backgroundImage.isValid())
-        return pixels;
+        return pixels.getImage();
 
     const auto window = windowComponent.getLocalBounds();
-    const auto origin = DevicePixelCache::originInTopLevel (windowComponent);
-    const auto area = DevicePixelCache::deviceArea (window + origin, pixelScale);
+    const auto origin = DevicePixels::originInTopLevel (windowComponent);
+    const auto area = DevicePixels::deviceArea (window + origin, pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixelsArea != area)
+    if (! pixels.isCurrent (area, pixelScale))
     {
-        pixelsScale = pixelScale;
-        pixelsArea = area;
         pixelsMadeQuickly = resizing;
         ++generation;
 
         if (resizing)
         {
             // Opaque, so that it is copied rather than blended.
-            pixels = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-            stretchQuickly (getTintedArtwork(), pixels);
+            auto& quick = pixels.keep (juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false,
+                                                    juce::SoftwareImageType()),
+                                       area, pixelScale);
+            stretchQuickly (getTintedArtwork(), quick);
         }
         else
         {
-            pixels = DevicePixelCache::makeDeviceImage (area);
-            juce::Graphics g (pixels);
-            g.addTransform (juce::AffineTransform::translation (origin.toFloat())
-                                .scaled ((float) area.getWidth() / (float) window.getWidth(),
-                                         (float) area.getHeight() / (float) window.getHeight())
-                                .translated ((float) -area.getX(), (float) -area.getY()));
+            // Stretched over every pixel of the area, whatever the rounding at the edges.
+            auto& image = pixels.keep (DevicePixels::makeTransparentImage (area), area, pixelScale);
+            juce::Graphics g (image);
+            g.addTransform (pixels.fromLogical (origin, (float) area.getWidth() / (float) window.getWidth(),
+                                                (float) area.getHeight() / (float) window.getHeight()));
             g.drawImage (backgroundImage, window.toFloat(), juce::RectanglePlacement::stretchToFit);
             g.setColour (juce::Colour (skinTint));
             g.fillRect (window);
         }
 
         // Where nothing shows through, a copy draws what a blend would, for less.
-        if (pixels.getFormat() == juce::Image::ARGB && coversEveryPixel (pixels))
-            pixels = pixels.convertedToFormat (juce::Image::RGB);
+        if (pixels.getImage().getFormat() == juce::Image::ARGB && coversEveryPixel (pixels.getImage()))
+            pixels.keep (pixels.getImage().convertedToFormat (juce::Image::RGB), area, pixelScale);
     }
 
-    return pixels;
+    return pixels.getImage();
 }
 
 void Background::draw (juce::Graphics& g, const juce::Component& window, const EditorLayout& layout, float animationPhase)
@@ -189,9 +187,8 @@ void Background::draw (juce::Graphics& g, const juce::Component& window, const E
         return;
     }
 
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto& skin = getSkinPixels (window, pixelScale);
-    DevicePixelCache::drawDevicePixels (g, window, skin, pixelsArea.getPosition(), pixelScale);
+    getSkinPixels (window, g.getInternalContext().getPhysicalPixelScaleFactor());
+    pixels.draw (g, window);
 }
 
 void Background::drawScene (juce::Graphics& g, const EditorLayout& layout, float animationPhase) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DevicePixels.h"
 #include "editor/EditorLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -56,7 +57,7 @@ public:
     const juce::Image& getSkinPixels (const juce::Component& window, float pixelScale);
 
     /** Where the kept skin pixels lie, in device pixels of the top-level window. */
-    juce::Rectangle<int> getSkinArea() const noexcept   { return pixelsArea; }
+    juce::Rectangle<int> getSkinArea() const noexcept   { return pixels.getArea(); }
 
     /** Changes whenever the kept pixels are made anew, so that whoever copies them
         knows when to copy again.
@@ -72,9 +73,7 @@ private:
     juce::Image tintedArtwork;      // made on the first resize, for the quick stretches
     juce::Image logoImage;
 
-    juce::Image pixels;
-    juce::Rectangle<int> pixelsArea;
-    float pixelsScale = 0.0f;
+    DevicePixels pixels;
     bool pixelsMadeQuickly = false;
     int generation = 0;
 

@@ -27,17 +27,17 @@ namespace
         if (cutCandidates)
         {
             if (row == 2)   // the tritone is the one to watch
-                return { "\xe2\x9a\xa0 ", juce::Colour (0x1ee05555), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
+                return { "\xe2\x9a\xa0 ", Palette::outOfKeyRed().withAlpha ((juce::uint8) 0x1e), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
 
-            return { "", juce::Colour (0x08e05555), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
+            return { "", Palette::outOfKeyRed().withAlpha ((juce::uint8) 0x08), Palette::outOfKeyRed(), juce::Colour (0xffdba8a8) };
         }
 
         switch (row)
         {
-            case 0:  return { "\xe2\x98\x85 ", juce::Colour (0x14d4a017), Palette::lightGold(), juce::Colour (0xffe8c97a) };
-            case 2:  return { "\xe2\x96\xb2 ", juce::Colour (0x104ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
-            case 4:  return { "\xe2\x97\x86 ", juce::Colour (0x184ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
-            default: return { "", juce::Colour (0x084ecf8c), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
+            case 0:  return { "\xe2\x98\x85 ", Palette::gold().withAlpha ((juce::uint8) 0x14), Palette::lightGold(), juce::Colour (0xffe8c97a) };
+            case 2:  return { "\xe2\x96\xb2 ", Palette::inKeyGreen().withAlpha ((juce::uint8) 0x10), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
+            case 4:  return { "\xe2\x97\x86 ", Palette::inKeyGreen().withAlpha ((juce::uint8) 0x18), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
+            default: return { "", Palette::inKeyGreen().withAlpha ((juce::uint8) 0x08), Palette::inKeyGreen(), juce::Colour (0xffa8dfc4) };
         }
     }
 

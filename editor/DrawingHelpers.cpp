@@ -10,8 +10,10 @@ namespace
 {
     const char* const brandCaption = "S O L M A R A   G O L D    ";
 
-    constexpr float twoPi = 6.2831855f;
-    constexpr float halfPi = 1.5707964f;
+    using Pi = juce::MathConstants<float>;
+
+    // Hexagonal lattices: rows lie sqrt (3) / 2 radii apart, the second ring sqrt (3) radii out.
+    constexpr float sqrt3 = 1.7320508f;
 
     struct Pyramid
     {
@@ -50,7 +52,7 @@ void drawFlowerOfLife (juce::Graphics& g, juce::Point<float> centre, float radiu
     g.setColour (colour);
 
     const auto enclosingRadius = ((float) rings + 0.5f) * radius;
-    const auto rowStep = 0.8660254f * radius;
+    const auto rowStep = 0.5f * sqrt3 * radius;
 
     for (int i = -2 * rings; i <= 2 * rings; ++i)
     {
@@ -86,9 +88,9 @@ void drawBrandRibbon (juce::Graphics& g, juce::Rectangle<int> area)
     const auto text = juce::String::repeatedString (brandCaption, area.getWidth() / unit + 2);
 
     g.setFont (font);
-    g.setColour (juce::Colour (0x8096660c));
+    g.setColour (Palette::deepGold().withAlpha ((juce::uint8) 0x80));
     g.drawText (text, area.translated (0, 1), juce::Justification::centredLeft, false);
-    g.setColour (juce::Colour (0x66fdeec0));
+    g.setColour (Palette::paleGold().withAlpha ((juce::uint8) 0x66));
     g.drawText (text, area, juce::Justification::centredLeft, false);
 }
 
@@ -134,10 +136,10 @@ void drawMetatronsCube (juce::Graphics& g, juce::Point<float> centre, float radi
 
     for (int k = 0; k < 6; ++k)
     {
-        const auto inner = (float) k * twoPi / 6.0f;
-        const auto outer = inner + 0.5235988f;
+        const auto inner = (float) k * Pi::twoPi / 6.0f;
+        const auto outer = inner + Pi::pi / 6.0f;
         points[(size_t) (1 + k)] = centre + juce::Point<float> (std::cos (inner), std::sin (inner)) * radius;
-        points[(size_t) (7 + k)] = centre + juce::Point<float> (std::cos (outer), std::sin (outer)) * (1.7320508f * radius);
+        points[(size_t) (7 + k)] = centre + juce::Point<float> (std::cos (outer), std::sin (outer)) * (sqrt3 * radius);
     }
 
     g.setColour (colour.withMultipliedAlpha (0.55f));
@@ -162,7 +164,7 @@ void drawRingsAndSpokes (juce::Graphics& g, juce::Point<float> centre, float rad
 
     for (int k = 0; k < 12; ++k)
     {
-        const auto angle = (float) k * twoPi / 12.0f - halfPi;
+        const auto angle = (float) k * Pi::twoPi / 12.0f - Pi::halfPi;
         const juce::Point<float> end (centre.x + std::cos (angle) * radius,
                                       centre.y + std::sin (angle) * radius);
         g.drawLine ({ centre, end }, 0.55f);
@@ -193,7 +195,7 @@ void drawPyramids (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour co
         g.setColour (colour);
         g.fillPath (shape);
 
-        g.setColour (juce::Colour (0x1af0c040));
+        g.setColour (Palette::lightGold().withAlpha ((juce::uint8) 0x1a));
         g.drawLine ({ apex, { centreX + halfBase, bottom } }, 1.0f);
     }
 }
@@ -224,86 +226,4 @@ void drawStarfield (juce::Graphics& g, juce::Rectangle<int> area, float phase)
         g.setColour (colour.withAlpha (twinkle * brightness * 0.55f));
         g.fillEllipse (x, y, size, size);
     }
-}
-
-void drawBackgroundScene (juce::Graphics& g, int width, int height, float uiScale, float phase)
-{
-    const auto s = uiScale;
-    const auto p = phase;
-    const auto W = (float) width;
-    const auto H = (float) height;
-    const auto m = juce::jmin (W, H);
-    const juce::Rectangle<int> bounds (0, 0, width, height);
-    const auto headerHeight = (int) std::roundf (86.0f * s);
-    const auto T = [] (float value) { return (int) value; };
-    const juce::Colour transparent (0x00000000);
-
-    const auto fillWith = [&] (const juce::ColourGradient& gradient)
-    {
-        g.setGradientFill (gradient);
-        g.fillRect (bounds);
-    };
-
-    const auto paintNebula = [&] (float fx, float fy, juce::Colour colour)
-    {
-        fillWith (juce::ColourGradient (colour, fx * W, fy * H, transparent, fx * W, fy * H - 0.55f * m, true));
-    };
-
-    juce::ColourGradient sky (juce::Colour (0xff171033), 0.5f * W, 0.0f, juce::Colour (0xff050409), 0.5f * W, H, false);
-    sky.addColour (0.42, juce::Colour (0xff0d0a20));
-    sky.addColour (0.64, juce::Colour (0xff241733));
-    sky.addColour (0.82, juce::Colour (0xff0a0712));
-    fillWith (sky);
-
-    drawStarfield (g, { 0, 0, width, T (0.72f * H) }, p);
-
-    paintNebula (0.06f, 0.10f, juce::Colour (0x243a2a7a));
-    paintNebula (0.94f, 0.14f, juce::Colour (0x1c2a6a8a));
-    paintNebula (0.90f, 0.90f, juce::Colour (0x1ed4a017));
-    paintNebula (0.10f, 0.92f, juce::Colour (0x18b0408a));
-
-    const auto horizon = T (0.7f * H);
-    const auto pyramidHeight = T (0.16f * H);
-    drawPyramids (g, { 0, horizon - pyramidHeight, width, pyramidHeight }, juce::Colour (0xff0b0814).withAlpha (0.85f));
-
-    const juce::Point<float> c (0.5f * W, 0.58f * H);
-    const auto u = 0.5f + 0.5f * std::sin (0.6f * p);
-
-    juce::ColourGradient emblemGlow (Palette::gold().withAlpha (0.2f + 0.05f * u), c.x, c.y,
-                                     transparent, c.x, c.y - (0.46f + 0.03f * u) * m, true);
-    emblemGlow.addColour (0.5, juce::Colour (0xff8a2be2).withAlpha (0.06f));
-    fillWith (emblemGlow);
-
-    // The inner figure turns one way, the rings the other.
-    g.saveState();
-    g.addTransform (juce::AffineTransform::rotation (-0.05f * p, c.x, c.y));
-    drawMetatronsCube (g, c, 0.135f * m, Palette::gold().withAlpha (0.045f), 0.8f);
-    g.restoreState();
-
-    g.saveState();
-    g.addTransform (juce::AffineTransform::rotation (0.035f * p, c.x, c.y));
-    drawRingsAndSpokes (g, c, 0.42f * m, Palette::gold(), 0.06f);
-    g.restoreState();
-
-    juce::ColourGradient vignette (transparent, 0.5f * W, 0.46f * H, juce::Colour (0x80000000), 0.0f, 0.0f, true);
-    vignette.addColour (0.62, transparent);
-    fillWith (vignette);
-
-    const auto a = 0.05f * m;
-    drawFlowerOfLife (g, { 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, Palette::gold().withAlpha (0.18f), 0.7f);
-    drawFlowerOfLife (g, { W - 1.1f * a, H - 1.1f * a }, 0.5f * a, 2, Palette::gold().withAlpha (0.18f), 0.7f);
-
-    g.setColour (Palette::dark());
-    g.fillRect (0, 0, width, headerHeight);
-
-    const auto glowHeight = T (90.0f * s);
-    g.setGradientFill (juce::ColourGradient (Palette::gold().withAlpha (0.06f), 0.5f * W, 0.0f,
-                                             transparent, 0.5f * W, (float) glowHeight, true));
-    g.fillRect (0, 0, width, glowHeight);
-
-    const auto ribbon = juce::jmax (T (4.0f * s), 3);
-    drawBrandRibbon (g, { 0, headerHeight - ribbon, width, ribbon });
-
-    g.setGradientFill (makeGoldGradient (bounds.toFloat(), 0.35f));
-    g.drawRect (bounds, T (juce::jmax (s, 1.0f)));
 }

@@ -41,14 +41,14 @@ void FactCard::paint (juce::Graphics& g)
     g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 9.0f);
 
     drawFlowerOfLife (g, { (float) w * 0.5f, (float) h * 0.5f + 14.0f }, 24.0f, 3,
-                      juce::Colour (0x12d4a017), 0.8f);
+                      Palette::gold().withAlpha ((juce::uint8) 0x12), 0.8f);
 
     const auto border = getLocalBounds().toFloat().reduced (1.0f);
     g.setGradientFill (makeGoldGradient (border, 0.75f));
     g.drawRoundedRectangle (border, 9.0f, 1.6f);
 
     const auto closeButtonBounds = getCloseButtonBounds().toFloat();
-    g.setColour (juce::Colour (0x2ed4a017));
+    g.setColour (Palette::gold().withAlpha ((juce::uint8) 0x2e));
     g.fillEllipse (closeButtonBounds);
     g.setColour (lightGold);
     g.drawEllipse (closeButtonBounds, 1.2f);
@@ -64,7 +64,7 @@ void FactCard::paint (juce::Graphics& g)
     g.setFont (Fonts::bold (10.5f));
     g.drawText ("DID YOU KNOW?", header.toFloat(), juce::Justification::topLeft, true);
 
-    g.setColour (juce::Colour (0x80d4a017));
+    g.setColour (Palette::gold().withAlpha ((juce::uint8) 0x80));
     g.fillRect (juce::Rectangle<float> ((float) header.getX(), (float) header.getBottom() + 1.0f, 34.0f, 1.5f));
 
     content.removeFromTop (8);
@@ -79,7 +79,7 @@ void FactCard::paint (juce::Graphics& g)
     g.drawFittedText (body, content, juce::Justification::topLeft, 12, 0.0f);
 
     const auto footer = getLocalBounds().reduced (18, 0).removeFromBottom (18).reduced (0, 2);
-    g.setColour (juce::Colour (0xcc7a7e8c));
+    g.setColour (Palette::greyText().withAlpha ((juce::uint8) 0xcc));
     g.setFont (Fonts::plain (9.0f));
     g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\xa6  tap again for another")),
                 footer.toFloat(), juce::Justification::centredLeft, true);

@@ -43,7 +43,7 @@ void QVRLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
         g.setGradientFill (fill);
         g.fillRoundedRectangle (shape, corner);
 
-        g.setColour (juce::Colour (0xa6fdeec0));
+        g.setColour (Palette::paleGold().withAlpha ((juce::uint8) 0xa6));
         g.drawLine (highlightLine, 1.0f);
 
         g.setColour (Palette::lightGold());

@@ -1,6 +1,6 @@
 #include "editor/ResultPanel.h"
 
-#include "editor/DevicePixelCache.h"
+#include "editor/DevicePixels.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
 #include "editor/Palette.h"
@@ -41,7 +41,7 @@ void ResultPanel::hide()
 
 void ResultPanel::forgetPixels()
 {
-    pixels = {};
+    pixels.forget();
 }
 
 void ResultPanel::setKeepingPixels (bool shouldKeep)
@@ -77,27 +77,21 @@ void ResultPanel::paint (juce::Graphics& g)
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto& skinPixels = background.getSkinPixels (*window, pixelScale);
     const auto skinArea = background.getSkinArea();
-    const auto windowOrigin = DevicePixelCache::originInTopLevel (*window);
-    const auto area = DevicePixelCache::deviceArea (getBoundsInParent() + windowOrigin, pixelScale);
+    const auto windowOrigin = DevicePixels::originInTopLevel (*window);
+    const auto area = DevicePixels::deviceArea (getBoundsInParent() + windowOrigin, pixelScale);
 
-    if (pixels.isNull() || pixelsScale != pixelScale || pixelsSkinGeneration != background.getGeneration()
-        || pixelsArea != area)
+    if (! pixels.isCurrent (area, pixelScale, background.getGeneration()))
     {
         // The panel over a copy of the skin beneath it, so drawing the patch back
         // replaces that part of the skin.
-        pixels = DevicePixelCache::makeDeviceImage (area);
-        pixelsArea = area;
-        pixelsScale = pixelScale;
-        pixelsSkinGeneration = background.getGeneration();
-
-        juce::Graphics patch (pixels);
+        juce::Graphics patch (pixels.keep (DevicePixels::makeTransparentImage (area), area, pixelScale,
+                                           background.getGeneration()));
         patch.drawImageAt (skinPixels, skinArea.getX() - area.getX(), skinArea.getY() - area.getY());
-        patch.addTransform (juce::AffineTransform::translation (windowOrigin.toFloat()).scaled (pixelScale)
-                                .translated ((float) -area.getX(), (float) -area.getY()));
+        patch.addTransform (pixels.fromLogical (windowOrigin));
         paintPanel (patch);
     }
 
-    DevicePixelCache::drawDevicePixels (g, *this, pixels, area.getPosition(), pixelScale);
+    pixels.draw (g, *this);
 }
 
 void ResultPanel::paintPanel (juce::Graphics& g) const

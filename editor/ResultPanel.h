@@ -2,6 +2,7 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/Background.h"
+#include "editor/DevicePixels.h"
 #include "model/FrequencyAnalysis.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,10 +60,7 @@ private:
     float uiScale = 1.0f;
 
     bool keepingPixels = true;
-    juce::Image pixels;
-    juce::Rectangle<int> pixelsArea;
-    float pixelsScale = 0.0f;
-    int pixelsSkinGeneration = -1;
+    DevicePixels pixels;    // the panel over a patch of the skin
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultPanel)
 };

@@ -1,7 +1,9 @@
 #include "PngFile.h"
 
+#include "editor/BackgroundScene.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Fonts.h"
+#include "editor/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,8 +15,8 @@
 
 namespace
 {
-    const juce::Colour gold (0xffd4a017);
-    const juce::Colour transparent (0x00000000);
+    const auto gold = Palette::gold();
+    const auto transparent = juce::Colours::transparentBlack;
 
     //==============================================================================
     /** The Flower of Life in the gold gradient over a soft gold glow. Its outer
@@ -68,7 +70,7 @@ namespace
                                  .withPosition (left, 0.5f * (H - font.getAscent()));
 
         g.setFont (font);
-        g.setColour (juce::Colour (0xff96660c).withAlpha (0.4f));
+        g.setColour (Palette::deepGold().withAlpha (0.4f));
         g.drawText (name, textArea.translated (0.006f * H, 0.01f * H), juce::Justification::centredLeft, false);
 
         g.setGradientFill (makeGoldGradient (textBox, 1.0f));

@@ -1,6 +1,7 @@
 #include "SnapshotRegistry.h"
 
 #include "editor/DrawingHelpers.h"
+#include "editor/Palette.h"
 
 #include <functional>
 
@@ -34,8 +35,8 @@ namespace
         };
     }
 
-    const juce::Colour gold (0xffd4a017);
-    const juce::Colour iconGold (0xfff0c040);
+    const auto gold = Palette::gold();
+    const auto iconGold = Palette::lightGold();
 }
 
 static const SnapshotRegistry::Entry goldGradient ("DrawingGoldGradient", preview (320, 140, [] (juce::Graphics& g, juce::Rectangle<int> area)

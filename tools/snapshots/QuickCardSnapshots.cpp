@@ -1,6 +1,7 @@
 #include "SampleSpectrum.h"
 #include "SnapshotRegistry.h"
 
+#include "editor/Palette.h"
 #include "editor/QuickCard.h"
 #include "editor/SpectrumDisplay.h"
 
@@ -65,7 +66,7 @@ namespace
 
         void paint (juce::Graphics& g) override
         {
-            g.fillAll (juce::Colour (0xff181819));
+            g.fillAll (Palette::dark());
         }
 
         void resized() override
