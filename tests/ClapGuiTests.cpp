@@ -208,6 +208,16 @@ namespace
             pressKey (display, window, (KeySym) (XK_0 + (digit - '0')));
     }
 
+    /** A click as a click-to-focus window manager passes it on: it first gives the keyboard
+        focus to the host's top-level window, then lets the click reach the editor inside.
+    */
+    void clickThroughWindowManager (Display* display, ::Window hostWindow, ::Window window, int x, int y)
+    {
+        XSetInputFocus (display, hostWindow, RevertToPointerRoot, CurrentTime);
+        XSync (display, False);
+        click (display, window, x, y);
+    }
+
     /** A drawn editor shows its artwork: many colours, where an empty window has one. */
     bool isDrawn (const std::optional<juce::Image>& image)
     {
@@ -634,4 +644,39 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     }));
 
     EXPECT_EQ (host.dirtyMarksOffMainThread.load(), 0);
+}
+
+TEST_F (ClapGuiTest, TheClickedBoxKeepsTheKeyboardFocusWhenTheWindowManagerMovesItAway)
+{
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openDrawnEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+
+    const auto [width, height] = editorSize();
+    const auto layout = EditorLayout::forSize ((int) width, (int) height);
+    const auto keyC = layout.keyButtons[0].getCentre();
+    const auto box = layout.frequencyInput.getCentre();
+
+    // A user's first steps in a host whose window manager focuses the host's window on
+    // every click: a key, then the box, then typing. Each click takes the focus away from
+    // the editor's window before it arrives, and the editor takes it back. Other programs'
+    // windows may take the focus as well; the steps are then repeated.
+    const auto typed = [&]
+    {
+        clickThroughWindowManager (display, parent->get(), editorWindow, keyC.x, keyC.y);
+        host.pump (plugin, 200);
+        clickThroughWindowManager (display, parent->get(), editorWindow, box.x, box.y);
+        host.pump (plugin, 200);
+
+        for (const auto digit : std::string ("440"))
+            pressKey (display, editorWindow, (KeySym) (XK_0 + (digit - '0')));
+
+        return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (0, "440"); });
+    };
+
+    for (int attempt = 0; attempt < 3 && ! typed(); ++attempt)
+    {
+    }
+
+    EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (0, "440"));
 }
