@@ -321,8 +321,9 @@ void ClapPlugin::clapDestroy (const clap_plugin_t* p)
 bool ClapPlugin::clapActivate (const clap_plugin_t* p, double sampleRate, uint32_t, uint32_t maxFrames)
 {
     auto& self = from (p);
-    return self.enterOnMainThread ("activate", Needs::init) && sampleRate > 0.0 && maxFrames > 0
-           && self.activate (sampleRate, maxFrames);
+    // Only a finite, positive rate: 0, negatives, NaN and infinities are refused.
+    return self.enterOnMainThread ("activate", Needs::init) && std::isfinite (sampleRate) && sampleRate > 0.0
+           && maxFrames > 0 && self.activate (sampleRate, maxFrames);
 }
 
 void ClapPlugin::clapDeactivate (const clap_plugin_t* p)

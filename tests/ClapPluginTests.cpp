@@ -256,6 +256,33 @@ TEST_F (ClapPluginTest, LatencyAndTailAreZero)
     EXPECT_EQ (instance->extension<clap_plugin_tail_t> (CLAP_EXT_TAIL)->get (instance->get()), 0u);
 }
 
+TEST_F (ClapPluginTest, ActivateRefusesSettingsThatAreNoSampleRateOrBlockSize)
+{
+    auto instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto* plugin = instance->get();
+    HostAudio audio (64, 2, 2, false);
+
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+    const struct { double sampleRate; uint32_t maxFrames; } refused[] {
+        { 0.0, 512 }, { -48000.0, 512 }, { std::numeric_limits<double>::quiet_NaN(), 512 },
+        { infinity, 512 }, { -infinity, 512 }, { 48000.0, 0 },
+    };
+
+    for (const auto& settings : refused)
+    {
+        SCOPED_TRACE (std::to_string (settings.sampleRate) + " Hz, " + std::to_string (settings.maxFrames) + " frames");
+        EXPECT_FALSE (plugin->activate (plugin, settings.sampleRate, 1, settings.maxFrames));
+
+        // Still inactive: nothing to process.
+        EXPECT_FALSE (plugin->start_processing (plugin));
+        audio.fill (0);
+        EXPECT_EQ (audio.process (plugin), CLAP_PROCESS_ERROR);
+    }
+
+    EXPECT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+}
+
 //==============================================================================
 namespace
 {
