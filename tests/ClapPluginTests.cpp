@@ -4,6 +4,7 @@
 
 #include "TonalithConfig.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -573,6 +574,41 @@ TEST_F (ClapPluginTest, LoadingReadsWholeStreamsAndChangesNothingOnFailure)
 
     // The host made these changes itself: nothing is left unsaved.
     EXPECT_EQ (host.dirtyMarks.load(), 0);
+}
+
+TEST_F (ClapPluginTest, AStreamUpToTheLargestSizeLoadsInSmallReadsAndOneByteMoreIsRefused)
+{
+    // 64 MB, the most the plug-in takes from a host: a block of exactly that size, its text
+    // of digits, first with one byte more after it.
+    constexpr size_t largest = 64 << 20;
+    const auto start = testing_helpers::xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput=")";
+    const std::string end = "\"/>";
+    const auto block = testing_helpers::blockAround (start + std::string (largest - 9 - start.size() - end.size(), '4') + end);
+    ASSERT_EQ (block.getSize(), largest);
+
+    ReadStream stream;
+    stream.maxPerCall = 4096;
+    stream.bytes.reserve (largest + 1);
+    stream.bytes.assign (static_cast<const char*> (block.getData()), static_cast<const char*> (block.getData()) + largest);
+    stream.bytes.push_back (0);
+
+    auto instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto before = stateOf (4, "315");
+    ReadStream setUp { before };
+    ASSERT_TRUE (load (*instance, setUp));
+
+    EXPECT_FALSE (load (*instance, stream));
+    EXPECT_EQ (save (*instance), before);
+
+    stream.bytes.pop_back();
+    stream.position = 0;
+    EXPECT_TRUE (load (*instance, stream));
+
+    const auto saved = save (*instance);
+    const auto contents = StateBlock::read (saved.data(), (int) saved.size());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->selectedKey, 5);
 }
 
 TEST_F (ClapPluginTest, SavingLoopsOverPartialWritesAndReportsErrors)
