@@ -598,6 +598,8 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     const auto [width, height] = editorSize();
     const auto layout = EditorLayout::forSize ((int) width, (int) height);
 
+    // Not the first key, which the editor may have focused when it opened: a click on it
+    // would leave the X focus where it is.
     constexpr int keyE = 4;
     const auto keyECentre = layout.keyButtons[keyE].getCentre();
     click (display, editorWindow, keyECentre.x, keyECentre.y);
@@ -654,29 +656,45 @@ TEST_F (ClapGuiTest, TheClickedBoxKeepsTheKeyboardFocusWhenTheWindowManagerMoves
 
     const auto [width, height] = editorSize();
     const auto layout = EditorLayout::forSize ((int) width, (int) height);
-    const auto keyC = layout.keyButtons[0].getCentre();
+    // Not the first key, which the editor may have focused when it opened: a click on it
+    // would leave the X focus where it is.
+    constexpr int keyE = 4;
+    const auto key = layout.keyButtons[keyE].getCentre();
     const auto box = layout.frequencyInput.getCentre();
+
+    const auto editorHasTheFocus = [&]
+    {
+        ::Window focused = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focused, &revertTo);
+        return focused == editorWindow;
+    };
 
     // A user's first steps in a host whose window manager focuses the host's window on
     // every click: a key, then the box, then typing. Each click takes the focus away from
-    // the editor's window before it arrives, and the editor takes it back. Other programs'
-    // windows may take the focus as well; the steps are then repeated.
+    // the editor's window before it arrives, and the clicked component takes it back.
+    // Other programs' windows may take the focus as well; the steps are then repeated,
+    // the typing replacing what an earlier attempt left in the box.
     const auto typed = [&]
     {
-        clickThroughWindowManager (display, parent->get(), editorWindow, keyC.x, keyC.y);
-        host.pump (plugin, 200);
+        clickThroughWindowManager (display, parent->get(), editorWindow, key.x, key.y);
+
+        if (! host.pumpUntil (plugin, 2000, editorHasTheFocus))
+            return false;
+
         clickThroughWindowManager (display, parent->get(), editorWindow, box.x, box.y);
         host.pump (plugin, 200);
+        pressKey (display, editorWindow, XK_a, ControlMask);
 
         for (const auto digit : std::string ("440"))
             pressKey (display, editorWindow, (KeySym) (XK_0 + (digit - '0')));
 
-        return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (0, "440"); });
+        return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (keyE, "440"); });
     };
 
     for (int attempt = 0; attempt < 3 && ! typed(); ++attempt)
     {
     }
 
-    EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (0, "440"));
+    EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (keyE, "440"));
 }
