@@ -42,10 +42,12 @@ ClapGui::ClapGui (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, cons
     : host (hostToUse), eventLoop (host), editor (std::move (editorToShow)), agreedSize (editor->getLocalBounds())
 {
     editor->addComponentListener (this);
+    editor->addMouseListener (this, true);
 }
 
 ClapGui::~ClapGui()
 {
+    editor->removeMouseListener (this);
     editor->removeComponentListener (this);
 }
 
@@ -197,4 +199,24 @@ void ClapGui::componentMovedOrResized (juce::Component& component, bool, bool wa
         agreedSize = component.getLocalBounds();
     else
         resizeEditor (agreedSize.getWidth(), agreedSize.getHeight());
+}
+
+void ClapGui::mouseDown (const juce::MouseEvent&)
+{
+    // The click has focused a component and taken the X focus back from the host's window.
+    // When that focus arrives, the editor's window restores the component it remembered
+    // when the window manager took the focus away, unless it remembers the clicked one.
+    auto* peer = editor->getPeer();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (peer == nullptr || focused == nullptr || ! editor->isParentOf (focused))
+        return;
+
+    const auto* remembered = peer->getLastFocusedSubcomponent();
+
+    if (remembered != editor.get() && remembered != focused)
+    {
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+    }
 }

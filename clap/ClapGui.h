@@ -17,8 +17,13 @@
     the editor's resize corner asks for another one (request_resize); a size the host
     refuses never sticks, so what the host shows and what the editor draws stay the same.
     Sizes here are the window system's pixels, as the host counts them.
+
+    Inside a host the window manager moves the keyboard focus to the host's window on every
+    click, and the clicked component takes it back; the editor's window must then keep the
+    clicked component focused rather than the one that had the focus before the click.
 */
-class ClapGui final : private juce::ComponentListener
+class ClapGui final : private juce::ComponentListener,
+                      private juce::MouseListener
 {
 public:
     /** Takes over an editor the processor made. Main thread. */
@@ -74,6 +79,7 @@ private:
     void resizeEditor (int width, int height);
 
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void mouseDown (const juce::MouseEvent&) override;
 
     //==============================================================================
     const ClapHostProxy& host;

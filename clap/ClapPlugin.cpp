@@ -31,6 +31,7 @@ namespace
     std::optional<juce::MemoryBlock> readAll (const clap_istream_t& stream)
     {
         juce::MemoryBlock block;
+        size_t size = 0;
         char chunk[4096];
 
         for (;;)
@@ -41,14 +42,23 @@ namespace
                 return std::nullopt;
 
             if (result == 0)
+            {
+                block.setSize (size);
                 return block;
+            }
 
             const auto count = std::min ((size_t) result, sizeof (chunk));
 
-            if (block.getSize() + count > maxStateBytes)
+            if (size + count > maxStateBytes)
                 return std::nullopt;
 
-            block.append (chunk, count);
+            // The block doubles when full, so that a stream in many small reads costs a few
+            // copies of it rather than one for each read.
+            if (size + count > block.getSize())
+                block.setSize (std::min (std::max (block.getSize() * 2, size + count), maxStateBytes));
+
+            block.copyFrom (chunk, (int) size, count);
+            size += count;
         }
     }
 
@@ -321,8 +331,9 @@ void ClapPlugin::clapDestroy (const clap_plugin_t* p)
 bool ClapPlugin::clapActivate (const clap_plugin_t* p, double sampleRate, uint32_t, uint32_t maxFrames)
 {
     auto& self = from (p);
-    return self.enterOnMainThread ("activate", Needs::init) && sampleRate > 0.0 && maxFrames > 0
-           && self.activate (sampleRate, maxFrames);
+    // Only a finite, positive rate: 0, negatives, NaN and infinities are refused.
+    return self.enterOnMainThread ("activate", Needs::init) && std::isfinite (sampleRate) && sampleRate > 0.0
+           && maxFrames > 0 && self.activate (sampleRate, maxFrames);
 }
 
 void ClapPlugin::clapDeactivate (const clap_plugin_t* p)

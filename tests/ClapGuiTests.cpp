@@ -208,6 +208,16 @@ namespace
             pressKey (display, window, (KeySym) (XK_0 + (digit - '0')));
     }
 
+    /** A click as a click-to-focus window manager passes it on: it first gives the keyboard
+        focus to the host's top-level window, then lets the click reach the editor inside.
+    */
+    void clickThroughWindowManager (Display* display, ::Window hostWindow, ::Window window, int x, int y)
+    {
+        XSetInputFocus (display, hostWindow, RevertToPointerRoot, CurrentTime);
+        XSync (display, False);
+        click (display, window, x, y);
+    }
+
     /** A drawn editor shows its artwork: many colours, where an empty window has one. */
     bool isDrawn (const std::optional<juce::Image>& image)
     {
@@ -588,6 +598,8 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     const auto [width, height] = editorSize();
     const auto layout = EditorLayout::forSize ((int) width, (int) height);
 
+    // Not the first key, which the editor may have focused when it opened: a click on it
+    // would leave the X focus where it is.
     constexpr int keyE = 4;
     const auto keyECentre = layout.keyButtons[keyE].getCentre();
     click (display, editorWindow, keyECentre.x, keyECentre.y);
@@ -634,4 +646,55 @@ TEST_F (ClapGuiTest, TheUsersEditsMarkTheStateDirtyAndALoadDoesNot)
     }));
 
     EXPECT_EQ (host.dirtyMarksOffMainThread.load(), 0);
+}
+
+TEST_F (ClapGuiTest, TheClickedBoxKeepsTheKeyboardFocusWhenTheWindowManagerMovesItAway)
+{
+    std::optional<ParentWindow> parent;
+    const auto editorWindow = openDrawnEditor (parent);
+    ASSERT_NE (editorWindow, 0u);
+
+    const auto [width, height] = editorSize();
+    const auto layout = EditorLayout::forSize ((int) width, (int) height);
+    // Not the first key, which the editor may have focused when it opened: a click on it
+    // would leave the X focus where it is.
+    constexpr int keyE = 4;
+    const auto key = layout.keyButtons[keyE].getCentre();
+    const auto box = layout.frequencyInput.getCentre();
+
+    const auto editorHasTheFocus = [&]
+    {
+        ::Window focused = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focused, &revertTo);
+        return focused == editorWindow;
+    };
+
+    // A user's first steps in a host whose window manager focuses the host's window on
+    // every click: a key, then the box, then typing. Each click takes the focus away from
+    // the editor's window before it arrives, and the clicked component takes it back.
+    // Other programs' windows may take the focus as well; the steps are then repeated,
+    // the typing replacing what an earlier attempt left in the box.
+    const auto typed = [&]
+    {
+        clickThroughWindowManager (display, parent->get(), editorWindow, key.x, key.y);
+
+        if (! host.pumpUntil (plugin, 2000, editorHasTheFocus))
+            return false;
+
+        clickThroughWindowManager (display, parent->get(), editorWindow, box.x, box.y);
+        host.pump (plugin, 200);
+        pressKey (display, editorWindow, XK_a, ControlMask);
+
+        for (const auto digit : std::string ("440"))
+            pressKey (display, editorWindow, (KeySym) (XK_0 + (digit - '0')));
+
+        return host.pumpUntil (plugin, 2000, [&] { return testing_helpers::savedState (plugin) == testing_helpers::stateOf (keyE, "440"); });
+    };
+
+    for (int attempt = 0; attempt < 3 && ! typed(); ++attempt)
+    {
+    }
+
+    EXPECT_EQ (testing_helpers::savedState (plugin), testing_helpers::stateOf (keyE, "440"));
 }

@@ -4,6 +4,7 @@
 
 #include "TonalithConfig.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,33 @@ TEST_F (ClapPluginTest, LatencyAndTailAreZero)
 
     EXPECT_EQ (instance->extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY)->get (instance->get()), 0u);
     EXPECT_EQ (instance->extension<clap_plugin_tail_t> (CLAP_EXT_TAIL)->get (instance->get()), 0u);
+}
+
+TEST_F (ClapPluginTest, ActivateRefusesSettingsThatAreNoSampleRateOrBlockSize)
+{
+    auto instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto* plugin = instance->get();
+    HostAudio audio (64, 2, 2, false);
+
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+    const struct { double sampleRate; uint32_t maxFrames; } refused[] {
+        { 0.0, 512 }, { -48000.0, 512 }, { std::numeric_limits<double>::quiet_NaN(), 512 },
+        { infinity, 512 }, { -infinity, 512 }, { 48000.0, 0 },
+    };
+
+    for (const auto& settings : refused)
+    {
+        SCOPED_TRACE (std::to_string (settings.sampleRate) + " Hz, " + std::to_string (settings.maxFrames) + " frames");
+        EXPECT_FALSE (plugin->activate (plugin, settings.sampleRate, 1, settings.maxFrames));
+
+        // Still inactive: nothing to process.
+        EXPECT_FALSE (plugin->start_processing (plugin));
+        audio.fill (0);
+        EXPECT_EQ (audio.process (plugin), CLAP_PROCESS_ERROR);
+    }
+
+    EXPECT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
 }
 
 //==============================================================================
@@ -546,6 +574,41 @@ TEST_F (ClapPluginTest, LoadingReadsWholeStreamsAndChangesNothingOnFailure)
 
     // The host made these changes itself: nothing is left unsaved.
     EXPECT_EQ (host.dirtyMarks.load(), 0);
+}
+
+TEST_F (ClapPluginTest, AStreamUpToTheLargestSizeLoadsInSmallReadsAndOneByteMoreIsRefused)
+{
+    // 64 MB, the most the plug-in takes from a host: a block of exactly that size, its text
+    // of digits, first with one byte more after it.
+    constexpr size_t largest = 64 << 20;
+    const auto start = testing_helpers::xmlDeclaration + R"(<QVRState selectedKey="5" lastFreqInput=")";
+    const std::string end = "\"/>";
+    const auto block = testing_helpers::blockAround (start + std::string (largest - 9 - start.size() - end.size(), '4') + end);
+    ASSERT_EQ (block.getSize(), largest);
+
+    ReadStream stream;
+    stream.maxPerCall = 4096;
+    stream.bytes.reserve (largest + 1);
+    stream.bytes.assign (static_cast<const char*> (block.getData()), static_cast<const char*> (block.getData()) + largest);
+    stream.bytes.push_back (0);
+
+    auto instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto before = stateOf (4, "315");
+    ReadStream setUp { before };
+    ASSERT_TRUE (load (*instance, setUp));
+
+    EXPECT_FALSE (load (*instance, stream));
+    EXPECT_EQ (save (*instance), before);
+
+    stream.bytes.pop_back();
+    stream.position = 0;
+    EXPECT_TRUE (load (*instance, stream));
+
+    const auto saved = save (*instance);
+    const auto contents = StateBlock::read (saved.data(), (int) saved.size());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->selectedKey, 5);
 }
 
 TEST_F (ClapPluginTest, SavingLoopsOverPartialWritesAndReportsErrors)

@@ -16,7 +16,7 @@ namespace testing_helpers
     */
     inline juce::MemoryBlock blockAround (const std::string& text, std::optional<juce::int32> lengthField = {})
     {
-        juce::MemoryOutputStream out;
+        juce::MemoryOutputStream out (8 + text.size() + 1);
         out.writeInt (0x21324356);
         out.writeInt (lengthField.value_or ((juce::int32) text.size()));
         out.write (text.data(), text.size());
