@@ -13,15 +13,10 @@ namespace
     using testing_helpers::blockAround;
     using testing_helpers::xmlDeclaration;
 
-    std::string repeatUpTo (const std::string& piece, size_t bytes)
+    /** The text repeated until it is at least this many bytes long. */
+    std::string repeatUpTo (const std::string& text, size_t bytes)
     {
-        std::string result;
-        result.reserve (bytes + piece.size());
-
-        while (result.size() < bytes)
-            result += piece;
-
-        return result;
+        return testing_helpers::repeated (text, (int) ((bytes + text.size() - 1) / text.size()));
     }
 
     juce::MemoryBlock referencesInTheText (size_t bytes)

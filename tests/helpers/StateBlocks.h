@@ -36,14 +36,14 @@ namespace testing_helpers
         return block;
     }
 
-    /** The piece, this many times over. */
-    inline std::string repeated (const std::string& piece, int times)
+    /** The text, this many times over. */
+    inline std::string repeated (const std::string& text, int times)
     {
         std::string result;
-        result.reserve (piece.size() * (size_t) times);
+        result.reserve (text.size() * (size_t) times);
 
         for (int i = 0; i < times; ++i)
-            result += piece;
+            result += text;
 
         return result;
     }
