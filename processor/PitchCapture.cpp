@@ -70,7 +70,11 @@ void PitchCapture::reset() noexcept
     filled = 0;
     sinceHandOff = 0;
     sinceKept = 0;
+    clearLowPass();
+}
 
+void PitchCapture::clearLowPass() noexcept
+{
     for (auto& section : lowPass)
         section.z1 = section.z2 = 0.0;
 }
@@ -112,6 +116,12 @@ void PitchCapture::pushDecimated (const float* samples, int count) noexcept
         sinceKept = 0;
         store (&sample, 1);
     }
+
+    // A NaN or infinity would stay in the filter's memory for good. The windows it reached
+    // go unread, as undecimated ones do, and the filter starts again for the next block.
+    for (const auto& section : lowPass)
+        if (! (std::isfinite (section.z1) && std::isfinite (section.z2)))
+            clearLowPass();
 }
 
 void PitchCapture::store (const float* samples, int count) noexcept

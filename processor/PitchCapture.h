@@ -60,6 +60,7 @@ private:
     };
 
     void pushDecimated (const float* samples, int count) noexcept;
+    void clearLowPass() noexcept;
     void store (const float* samples, int count) noexcept;
     void handOff() noexcept;
 
