@@ -15,6 +15,17 @@ namespace
     constexpr double highestFrequency = 2100.0;
     constexpr double acceptanceThreshold = 0.15;
 
+    // The shortest period read, in samples: below it a dip is sampled too coarsely for its
+    // interpolation, which reads up to half a semitone sharp, or for a first dip under the
+    // threshold at all, and the next one reads an octave low. Below 14.7 kHz it lowers
+    // the top of the range.
+    constexpr double shortestPeriod = 7.0;
+
+    // A dip before the shortest period this deep, interpolated between lags, is a tone
+    // above the range: at low rates its lags may miss the threshold, and a later dip would
+    // read a lower octave or twelfth.
+    constexpr double aboveRangeThreshold = 0.35;
+
     // The FFT's rounding error in a difference grows with the energy of the whole block, not
     // with that of the two windows compared: a window of digital silence before a late onset
     // has none, and its differences are pure rounding noise.
@@ -40,6 +51,27 @@ namespace
             sums[0] += (double) samples[i] * samples[i];
 
         return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
+
+    /** The bottom of the parabola through a lag's score and its two neighbours': where a
+        dip's bottom lies between lags and how deep it is there.
+    */
+    struct Vertex
+    {
+        double lag, depth;
+    };
+
+    Vertex vertexAt (const double* score, int lag) noexcept
+    {
+        const auto before = score[lag - 1];
+        const auto at = score[lag];
+        const auto after = score[lag + 1];
+        const auto curvature = before - 2.0 * at + after;
+
+        if (! (curvature > 0.0))
+            return { (double) lag, at };
+
+        return { lag + 0.5 * (before - after) / curvature, at - (before - after) * (before - after) / (8.0 * curvature) };
     }
 }
 
@@ -70,7 +102,7 @@ PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRat
     // longest period is computed too, so that a dip at the end of the range has both
     // neighbours and a dip that still falls there lies below the range.
     const auto maxLag = (int) std::min (rate / lowestFrequency, (double) (blockSize / 2 - 1));
-    const auto minLag = std::max (2, (int) std::ceil (std::min (rate / highestFrequency, (double) blockSize)));
+    const auto minLag = std::max (2, (int) std::ceil (std::min (std::max (rate / highestFrequency, shortestPeriod), (double) blockSize)));
     const auto lastLag = maxLag + 1;
     const auto windowLength = blockSize - lastLag;
 
@@ -153,6 +185,10 @@ PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRat
         if (lag < 2)
             continue;
 
+        if (lag <= minLag && lag >= 3 && score[lag - 1] < score[lag - 2] && score[lag - 1] <= lagScore
+            && vertexAt (score.get(), lag - 1).depth < aboveRangeThreshold)
+            return { Outcome::noPitch };
+
         if (lagScore < acceptanceThreshold)
         {
             if (bestLag < 0 || lagScore < score[bestLag])
@@ -169,14 +205,8 @@ PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRat
     if (bestLag < minLag || bestLag > maxLag)
         return { Outcome::noPitch };
 
-    const auto before = score[bestLag - 1];
     const auto at = score[bestLag];
-    const auto after = score[bestLag + 1];
-    const auto curvature = before - 2.0 * at + after;
-    auto refinedLag = (double) bestLag;
-
-    if (curvature > 0.0)
-        refinedLag += 0.5 * (before - after) / curvature;
+    const auto refinedLag = vertexAt (score.get(), bestLag).lag;
 
     // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
     const auto periodicity = (float) (1.0 - at);

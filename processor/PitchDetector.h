@@ -9,10 +9,10 @@
     A YIN detector: the difference of the block with itself at every lag (its cross term
     computed for all lags at once through an FFT), normalised by its cumulative mean; the
     deepest lag of the first dip under the threshold is taken and refined between lags.
-    Periods from 50 Hz to 2100 Hz are read; a tone above that gives no reading rather
-    than one an octave low. It knows nothing of where the block came from, keeps no
-    state between calls beyond its working memory, and neither allocates nor locks after
-    construction. One detection at a time: the working memory is the detector's own.
+    Periods from 50 Hz to 2100 Hz are read, and at rates below 14.7 kHz only those of
+    seven samples or more; a tone above that gives no reading rather than one an octave
+    low. It knows nothing of where the block came from, keeps no state between calls
+    beyond its working memory, and neither allocates nor locks after construction. One detection at a time: the working memory is the detector's own.
 */
 class PitchDetector final
 {

@@ -32,10 +32,10 @@ namespace
         processor.detectPitch();
     }
 
-    /** A reading within 50 cents of the tone, or none at all: never a wrong note. */
-    ::testing::AssertionResult isRightOrNone (const PitchDetector::Detection& detection, double tone)
+    /** A reading within 50 cents of the tone (or the given tolerance), or none at all: never a wrong note. */
+    ::testing::AssertionResult isRightOrNone (const PitchDetector::Detection& detection, double tone, double toleranceInCents = 50.0)
     {
-        if (detection.outcome != PitchDetector::Outcome::pitch || std::abs (centsBetween (detection.frequency, tone)) <= 50.0)
+        if (detection.outcome != PitchDetector::Outcome::pitch || std::abs (centsBetween (detection.frequency, tone)) <= toleranceInCents)
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << "read " << detection.frequency << " Hz for " << tone << " Hz";
@@ -132,6 +132,40 @@ TEST (PitchDetector, BelowTheRangeThereIsNoReading)
     {
         const auto detection = detector.detect (makeSawtooth (frequency, 44100.0).data(), 44100.0);
         EXPECT_TRUE (isRightOrNone (detection, frequency));
+    }
+}
+
+TEST (PitchDetector, AtLowRatesTonesPastWhatTheRateCarriesGiveNoReading)
+{
+    // Periods of a few samples used to read an octave low (2000 Hz at 11025 Hz as 1003 Hz)
+    // or up to half a semitone sharp. Every tone up to the rate's top is read; none above
+    // it gives a wrong note, up to the Nyquist frequency.
+    const struct { double rate, highestRead; } cases[] = {
+        { 8000.0, 1100.0 }, { 11025.0, 1550.0 }, { 16000.0, 2080.0 }, { 22050.0, 2080.0 },
+    };
+
+    PitchDetector detector;
+
+    for (const auto& c : cases)
+    {
+        for (auto frequency = 800.0; frequency < 0.49 * c.rate; frequency *= 1.01)
+        {
+            for (auto phase : { 0.0, 1.0, 2.0 })
+            {
+                const auto block = makeSignal (blockSize, [&] (int i)
+                {
+                    return 0.5f * (float) std::sin (phase + juce::MathConstants<double>::twoPi * frequency * i / c.rate);
+                });
+
+                const auto detection = detector.detect (block.data(), c.rate);
+                EXPECT_TRUE (isRightOrNone (detection, frequency, 20.0)) << c.rate;
+
+                if (frequency <= c.highestRead)
+                {
+                    EXPECT_EQ (detection.outcome, PitchDetector::Outcome::pitch) << frequency << " Hz at " << c.rate;
+                }
+            }
+        }
     }
 }
 
