@@ -1,4 +1,5 @@
 #include "helpers/ProcessorFeeding.h"
+#include "helpers/SungVowels.h"
 
 #include <aubio/aubio.h>
 #include <benchmark/benchmark.h>
@@ -46,6 +47,30 @@ namespace
         del_aubio_pitch (pitch);
     }
 
+    // detectPitch on a captured block of a sung vowel at 44.1 kHz: a male /a/ on G4, whose
+    // second harmonic sits on the first formant, and a female /i/ on E5, above its first.
+    void detectPitchOnSungVowel (benchmark::State& state)
+    {
+        using namespace testing_helpers::sung_vowels;
+
+        Phrase phrase;
+        phrase.vowel = state.range (0) == 0 ? Vowel::a : Vowel::i;
+        phrase.voice = state.range (0) == 0 ? Voice::male : Voice::female;
+        phrase.notes = { state.range (0) == 0 ? 67.0 : 76.0 };
+        phrase.noteSeconds = { 0.5 };
+        const auto recording = sing (phrase, 44100.0);
+
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (44100.0, 512);
+        testing_helpers::captureBlock (processor, std::vector<float> (recording.samples.begin() + 8192, recording.samples.begin() + 8192 + fftSize));
+
+        for (auto _ : state)
+        {
+            processor.detectPitch();
+            benchmark::DoNotOptimize (processor.detectedFrequency.load());
+        }
+    }
+
     void sameBlocks (benchmark::internal::Benchmark* benchmark)
     {
         benchmark->Args ({ 44100, 220 })->Args ({ 48000, 220 })->Args ({ 44100, 55 })->Args ({ 48000, 1760 })
@@ -54,6 +79,7 @@ namespace
 }
 
 BENCHMARK (detectPitch)->Apply (sameBlocks);
+BENCHMARK (detectPitchOnSungVowel)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (aubioYinFft)->Apply (sameBlocks);
 
 BENCHMARK_MAIN();

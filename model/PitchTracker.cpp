@@ -21,9 +21,13 @@ namespace
     // The share of the distance to each new reading that the shown pitch moves.
     constexpr double smoothing = 0.5;
 
-    // Detections in a row without a reading after which the note is let go (about 200 ms
-    // at one detection per timer tick).
-    constexpr int missesToForget = 6;
+    // Detections in a row without a reading let the note go once their weights add up to
+    // this. A silent block weighs two, so silence lets it go after about 200 ms at one
+    // detection per timer tick; a block with sound but no pitch, such as noise drowning the
+    // voice for a moment, weighs one, so a short noisy gap of up to 400 ms keeps it.
+    constexpr int missWeightToForget = 12;
+    constexpr int silentMissWeight = 2;
+    constexpr int unpitchedMissWeight = 1;
 
     /** Cents above MIDI note 0, to a fraction of a cent. */
     double centsOf (double frequency) noexcept
@@ -40,18 +44,21 @@ namespace
 //==============================================================================
 void PitchTracker::addDetection (double frequency, float confidence) noexcept
 {
-    if (! (frequency > 0.0 && std::isfinite (frequency) && confidence > 0.0f))
+    const auto hasFrequency = frequency > 0.0 && std::isfinite (frequency);
+
+    if (! (hasFrequency && confidence > 0.0f))
     {
         candidate.reset();
         candidateCount = 0;
+        missWeight += hasFrequency ? unpitchedMissWeight : silentMissWeight;
 
-        if (++missedCount >= missesToForget)
+        if (missWeight >= missWeightToForget)
             note.reset();
 
         return;
     }
 
-    missedCount = 0;
+    missWeight = 0;
     const auto cents = centsOf (frequency);
     const auto named = nearestNoteNumber (frequency);
 
@@ -105,7 +112,7 @@ void PitchTracker::reset() noexcept
     note.reset();
     candidate.reset();
     candidateCount = 0;
-    missedCount = 0;
+    missWeight = 0;
     beyondBandCount = 0;
     smoothedCents = 0.0;
 }

@@ -17,8 +17,9 @@
     slip, a vibrato peak past the note's edge) changes nothing. The
     frequency shown stays inside the note's half-semitone band, at the one-decimal
     resolution of the box, so the note name does not flicker on a held note. After
-    several detections without a reading the note is forgotten. No GUI: the editor asks
-    for the frequency and writes it into the box.
+    several detections without a reading the note is forgotten: after fewer of silence
+    than of sound without a pitch, so that a short noisy gap keeps a held note. No GUI:
+    the editor asks for the frequency and writes it into the box.
 */
 class PitchTracker final
 {
@@ -26,8 +27,10 @@ public:
     //==============================================================================
     PitchTracker() = default;
 
-    /** One detection: the published frequency and confidence; a frequency or
-        confidence of 0 or less (or not finite) means that the block gave no reading.
+    /** One detection: the published frequency and confidence. A confidence of 0 or less
+        means that the block gave no reading: with a frequency still published (the
+        processor keeps the last one) the block had sound but no pitch; with none (or one
+        that is not finite) it was silent.
     */
     void addDetection (double frequency, float confidence) noexcept;
 
@@ -44,7 +47,7 @@ private:
     std::optional<int> candidate;       // another note the last readings named
     int candidateCount = 0;
     int beyondBandCount = 0;            // readings in a row within reach but naming another note
-    int missedCount = 0;
+    int missWeight = 0;                 // of the detections in a row without a reading
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchTracker)
 };

@@ -45,19 +45,10 @@ void PitchCapture::prepare (double sampleRate) noexcept
     if (decimation > 1)
     {
         const auto corner = cornerShare * sampleRate / decimation;
-        const auto k = std::tan (juce::MathConstants<double>::pi * corner / sampleRate);
         const double qualities[] = { 0.54119610014619698, 1.3065629648763766 };
 
         for (size_t i = 0; i < lowPass.size(); ++i)
-        {
-            const auto norm = 1.0 / (1.0 + k / qualities[i] + k * k);
-            auto& section = lowPass[i];
-            section.b0 = k * k * norm;
-            section.b1 = 2.0 * section.b0;
-            section.b2 = section.b0;
-            section.a1 = 2.0 * (k * k - 1.0) * norm;
-            section.a2 = (1.0 - k / qualities[i] + k * k) * norm;
-        }
+            lowPass[i] = LowPassSection::design (corner, sampleRate, qualities[i]);
     }
 
     reset();
@@ -70,9 +61,13 @@ void PitchCapture::reset() noexcept
     filled = 0;
     sinceHandOff = 0;
     sinceKept = 0;
+    clearLowPass();
+}
 
+void PitchCapture::clearLowPass() noexcept
+{
     for (auto& section : lowPass)
-        section.z1 = section.z2 = 0.0;
+        section.clear();
 }
 
 //==============================================================================
@@ -112,6 +107,12 @@ void PitchCapture::pushDecimated (const float* samples, int count) noexcept
         sinceKept = 0;
         store (&sample, 1);
     }
+
+    // A NaN or infinity would stay in the filter's memory for good. The windows it reached
+    // go unread, as undecimated ones do, and the filter starts again for the next block.
+    for (const auto& section : lowPass)
+        if (! section.hasFiniteState())
+            clearLowPass();
 }
 
 void PitchCapture::store (const float* samples, int count) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/BlockMailbox.h"
+#include "processor/LowPassSection.h"
 
 #include <array>
 #include <atomic>
@@ -44,22 +45,8 @@ public:
 
 private:
     //==============================================================================
-    /** One second-order section of the anti-alias low-pass, in direct form II transposed. */
-    struct Section
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double z1 = 0.0, z2 = 0.0;
-
-        double process (double input) noexcept
-        {
-            const auto output = b0 * input + z1;
-            z1 = b1 * input - a1 * output + z2;
-            z2 = b2 * input - a2 * output;
-            return output;
-        }
-    };
-
     void pushDecimated (const float* samples, int count) noexcept;
+    void clearLowPass() noexcept;
     void store (const float* samples, int count) noexcept;
     void handOff() noexcept;
 
@@ -72,7 +59,7 @@ private:
 
     double inputRate = 0.0;
     int decimation = 1;
-    std::array<Section, 2> lowPass {};
+    std::array<LowPassSection, 2> lowPass {};
 
     // Every sample is stored twice, windowSize apart, so that the latest window always
     // lies in one piece from writeIndex on.

@@ -1,8 +1,10 @@
 #include "processor/PitchDetector.h"
 
+#include "processor/LowPassSection.h"
 #include "processor/RealFft.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -15,13 +17,59 @@ namespace
     constexpr double highestFrequency = 2100.0;
     constexpr double acceptanceThreshold = 0.15;
 
+    // The shortest period read, in samples: below it a dip is sampled too coarsely for its
+    // interpolation, which reads up to half a semitone sharp, or for a first dip under the
+    // threshold at all, and the next one reads an octave low. Below 14.7 kHz it lowers
+    // the top of the range.
+    constexpr double shortestPeriod = 7.0;
+
+    // A dip before the shortest period this deep, interpolated between lags, is a tone
+    // above the range: at low rates its lags may miss the threshold, and a later dip would
+    // read a lower octave or twelfth.
+    constexpr double aboveRangeThreshold = 0.35;
+
+    // Periods are compared on the block low-passed at this corner. A voice's pitch lies in
+    // its lowest harmonics, while its upper ones lose their period to jitter and vibrato,
+    // and broadband noise spreads over the whole band; a tone keeps its period whatever
+    // its frequency. A second-order Butterworth section.
+    constexpr double lowPassCorner = 1000.0;
+    constexpr double butterworthQuality = 0.70710678118654752;
+
+    // The low-pass starts from silence at the block's first sample: the analysis begins
+    // once it has settled, 1.5 ms later at 44.1 kHz.
+    constexpr int settlingSamples = 64;
+    constexpr int analysedLength = PitchDetector::blockSize - settlingSamples;
+
+    // The low-pass runs over four stretches of the block at once, each starting from
+    // silence and settling before its own output, so that the four recursions overlap
+    // in the processor instead of each sample waiting for the one before.
+    constexpr int lowPassStretches = 4;
+    constexpr int stretchLength = analysedLength / lowPassStretches;
+    static_assert (stretchLength * lowPassStretches == analysedLength);
+
+    // A multiple of the candidate period is the fundamental when its dip is at most this
+    // share of the candidate's and deeper by at least the margin, and the block as it came
+    // fits that multiple better by the raw margin...
+    constexpr double multipleShare = 0.6;
+    constexpr double multipleMargin = 0.04;
+    constexpr double rawMultipleMargin = 0.05;
+
+    // ...while the candidate's other multiples, half or third periods again, fit no better
+    // than this share of the candidate itself.
+    constexpr double otherMultiplesShare = 0.9;
+
+    // A half or third of the candidate period is the period when it is a dip no more than
+    // this far above the candidate's and the block as it came fits it about as well.
+    constexpr double submultipleReach = 0.3;
+    constexpr double rawSubmultipleTolerance = 0.1;
+
     // The FFT's rounding error in a difference grows with the energy of the whole block, not
     // with that of the two windows compared: a window of digital silence before a late onset
     // has none, and its differences are pure rounding noise.
     constexpr double roundingFloor = 1.0e-5;
 
-    // Lags never reach past the block (k + t < W + maxLag = blockSize), so a circular
-    // correlation of the block's own length never wraps.
+    // Lags never reach past the analysed samples (k + t < W + maxLag < blockSize), so a
+    // circular correlation of the block's length never wraps.
     constexpr int correlationSize = PitchDetector::blockSize;
     constexpr int correlationOrder = 11;
     static_assert (1 << correlationOrder == correlationSize);
@@ -41,6 +89,288 @@ namespace
 
         return (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
+
+    /** The cumulative-mean-normalised difference of the low-passed window at each lag from
+        lag 1, worked out as far as the search reads: a high voice's period and its
+        multiples lie within the first few hundred lags.
+    */
+    class Scores final
+    {
+    public:
+        struct Sources
+        {
+            double* storage;                                // one per lag, from lag 1 to lastLag
+            const float* samples;                           // the low-passed samples
+            const juce::dsp::Complex<float>* crossTerms;    // sum x[k] x[k + t]: t even in the real parts, odd in the imaginary
+            int windowLength, lastLag;
+            double leadingEnergy, floor;
+        };
+
+        explicit Scores (const Sources& sourcesToUse) noexcept
+            : sources (sourcesToUse), laggedEnergy (sourcesToUse.leadingEnergy)
+        {
+        }
+
+        double operator[] (int lag) noexcept
+        {
+            jassert (lag >= 1 && lag <= sources.lastLag);
+
+            while (computed < lag)
+                computeNext();
+
+            return sources.storage[lag];
+        }
+
+    private:
+        void computeNext() noexcept
+        {
+            const auto lag = ++computed;
+            const auto* x = sources.samples;
+            const auto entering = x[lag - 1 + sources.windowLength];
+            const auto pair = sources.crossTerms[lag / 2];
+            const auto crossTerm = (double) (lag % 2 == 0 ? pair.real() : pair.imag());
+
+            // The energy of the window shifted by one more sample.
+            laggedEnergy += (double) entering * entering - (double) x[lag - 1] * x[lag - 1];
+            auto difference = sources.leadingEnergy + laggedEnergy - 2.0 * crossTerm;
+
+            if (difference < sources.floor)
+                difference = 0.0;
+
+            runningSum += difference;
+            sources.storage[lag] = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
+        }
+
+        const Sources sources;
+        double laggedEnergy;
+        double runningSum = 0.0;
+        int computed = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (Scores)
+    };
+
+    /** The bottom of the parabola through a lag's score and its two neighbours': where a
+        dip's bottom lies between lags and how deep it is there.
+    */
+    struct Vertex
+    {
+        double lag, depth;
+    };
+
+    Vertex vertexAt (Scores& score, int lag) noexcept
+    {
+        const auto before = score[lag - 1];
+        const auto at = score[lag];
+        const auto after = score[lag + 1];
+        const auto curvature = before - 2.0 * at + after;
+
+        if (! (curvature > 0.0))
+            return { (double) lag, at };
+
+        return { lag + 0.5 * (before - after) / curvature, at - (before - after) * (before - after) / (8.0 * curvature) };
+    }
+
+    /** The deepest lag of the first dip under the threshold from lag 2 on, or -1. Noise puts
+        ripples into a broad dip, and its first local minimum lies off the period.
+    */
+    int firstDipUnder (Scores& score, double threshold, int lastLag) noexcept
+    {
+        auto lag = 2;
+
+        while (lag <= lastLag && ! (score[lag] < threshold))
+            ++lag;
+
+        if (lag > lastLag)
+            return -1;
+
+        auto deepest = lag;
+
+        for (; lag <= lastLag && score[lag] < threshold; ++lag)
+            if (score[lag] < score[deepest])
+                deepest = lag;
+
+        return deepest;
+    }
+
+    /** The deepest lag within 3 % (at least two lags) of the given one, or -1 when that
+        reaches past the longest period or below lag 2.
+    */
+    int deepestNear (Scores& score, double lag, int maxLag) noexcept
+    {
+        const auto reach = std::max (2.0, 0.03 * lag);
+        const auto first = (int) std::ceil (lag - reach);
+        const auto last = (int) std::floor (lag + reach);
+
+        if (first < 2 || last > maxLag)
+            return -1;
+
+        auto deepest = first;
+
+        for (auto other = first + 1; other <= last; ++other)
+            if (score[other] < score[deepest])
+                deepest = other;
+
+        return deepest;
+    }
+
+    /** The analysed samples as they came, before the low-pass: how unlike each other the
+        window and the one a lag later are, as a share of their energy.
+    */
+    struct RawWindow
+    {
+        const float* samples;
+        int length;
+        double energy;
+
+        double differenceAt (int lag) const noexcept
+        {
+            // Eight running sums, so that the loop runs on whole vector registers.
+            float products[8] {}, squares[8] {};
+            const auto* later = samples + lag;
+            int k = 0;
+
+            for (; k + 8 <= length; k += 8)
+            {
+                for (int lane = 0; lane < 8; ++lane)
+                {
+                    products[lane] += samples[k + lane] * later[k + lane];
+                    squares[lane] += later[k + lane] * later[k + lane];
+                }
+            }
+
+            double product = 0.0, laterEnergy = 0.0;
+
+            for (; k < length; ++k)
+            {
+                product += (double) samples[k] * later[k];
+                laterEnergy += (double) later[k] * later[k];
+            }
+
+            for (int lane = 0; lane < 8; ++lane)
+            {
+                product += products[lane];
+                laterEnergy += squares[lane];
+            }
+
+            const auto total = energy + laterEnergy;
+            return total > 0.0 ? std::max (0.0, total - 2.0 * product) / total : 1.0;
+        }
+    };
+
+    /** The analysed samples of a block, low-passed: blockSize - settlingSamples of them. */
+    void lowPass (const float* block, float* destination, double sampleRate) noexcept
+    {
+        std::array<LowPassSection, lowPassStretches> sections;
+        sections.fill (LowPassSection::design (std::min (lowPassCorner, 0.25 * sampleRate), sampleRate, butterworthQuality));
+
+        for (int i = 0; i < settlingSamples; ++i)
+            for (int stretch = 0; stretch < lowPassStretches; ++stretch)
+                sections[(size_t) stretch].process (block[stretch * stretchLength + i]);
+
+        for (int i = 0; i < stretchLength; ++i)
+            for (int stretch = 0; stretch < lowPassStretches; ++stretch)
+                destination[stretch * stretchLength + i]
+                    = (float) sections[(size_t) stretch].process (block[stretch * stretchLength + settlingSamples + i]);
+    }
+
+    /** The normalised differences of one block, low-passed, and the samples as they came. */
+    struct Differences
+    {
+        Scores& score;
+        RawWindow raw;
+        int minLag, maxLag;
+
+        double depthAt (int lag) noexcept     { return vertexAt (score, lag).depth; }
+
+        /** The raw difference at the whole lag nearest a dip's bottom. */
+        double rawAt (int lag) noexcept       { return raw.differenceAt ((int) std::lround (vertexAt (score, lag).lag)); }
+    };
+
+    /** The period among a candidate dip, its halves and thirds, and its multiples.
+
+        Low-passed, a high voice is little more than its fundamental, and noise around a
+        formant below it can fit twice the period better: a half or a third of the candidate
+        that the block as it came fits about as well is the period.
+
+        At a half period the even harmonics line up and the odd ones cancel: where the
+        second harmonic carries most of the energy, on the first formant of an open vowel,
+        that dip passes the threshold. The fundamental then shows as a much deeper dip at
+        twice the lag, in the block as it came too, while the odd multiples, half periods
+        again, fit no better than the candidate; likewise at three times the lag for a
+        third harmonic. A tone's dips at its multiples are as shallow as its own, so it
+        keeps its period.
+    */
+    int periodOf (Differences& differences, int candidate) noexcept
+    {
+        auto& score = differences.score;
+        auto rawAtCandidate = -1.0;
+
+        for (int divisor = 3; divisor >= 2; --divisor)
+        {
+            const auto lag = deepestNear (score, vertexAt (score, candidate).lag / divisor, differences.maxLag);
+
+            if (lag < differences.minLag || ! (score[lag] < score[lag - 1] && score[lag] <= score[lag + 1])
+                || differences.depthAt (lag) > differences.depthAt (candidate) + submultipleReach)
+                continue;
+
+            if (rawAtCandidate < 0.0)
+                rawAtCandidate = differences.rawAt (candidate);
+
+            if (differences.rawAt (lag) <= rawAtCandidate + rawSubmultipleTolerance)
+            {
+                candidate = lag;
+                rawAtCandidate = -1.0;
+                break;
+            }
+        }
+
+        // From a quarter period to a half, and on to the whole.
+        for (int step = 0; step < 2; ++step)
+        {
+            const auto here = vertexAt (score, candidate);
+            auto fundamental = -1;
+
+            for (int multiple = 2; multiple <= 3 && fundamental < 0; ++multiple)
+            {
+                const auto lag = deepestNear (score, multiple * here.lag, differences.maxLag);
+
+                if (lag < 0)
+                    break;
+
+                const auto depth = differences.depthAt (lag);
+
+                if (! (depth < multipleShare * here.depth && here.depth - depth > multipleMargin))
+                    continue;
+
+                auto othersFitNoBetter = true;
+
+                for (int other = 2; other <= multiple + 1; ++other)
+                {
+                    const auto otherLag = other == multiple ? -1 : deepestNear (score, other * here.lag, differences.maxLag);
+
+                    if (otherLag >= 0 && differences.depthAt (otherLag) < otherMultiplesShare * here.depth)
+                        othersFitNoBetter = false;
+                }
+
+                if (! othersFitNoBetter)
+                    continue;
+
+                if (rawAtCandidate < 0.0)
+                    rawAtCandidate = differences.rawAt (candidate);
+
+                if (differences.rawAt (lag) < rawAtCandidate - rawMultipleMargin)
+                    fundamental = lag;
+            }
+
+            if (fundamental < 0)
+                break;
+
+            candidate = fundamental;
+            rawAtCandidate = -1.0;
+        }
+
+        return candidate;
+    }
 }
 
 //==============================================================================
@@ -50,7 +380,8 @@ PitchDetector::PitchDetector()
       inverseTwiddles ((size_t) correlationSize / 2),
       packed ((size_t) correlationSize),
       transformed ((size_t) correlationSize),
-      score ((size_t) blockSize)
+      score ((size_t) blockSize),
+      lowPassed ((size_t) analysedLength)
 {
     for (int k = 0; k < correlationSize / 2; ++k)
     {
@@ -62,37 +393,44 @@ PitchDetector::PitchDetector()
 PitchDetector::~PitchDetector() = default;
 
 //==============================================================================
-PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRate) noexcept
+PitchDetector::Detection PitchDetector::detect (const float* block, double sampleRate) noexcept
 {
     const auto rate = sampleRate >= 1.0 ? sampleRate : 1.0;
 
     // The compared window is at least as long as the longest period, and one lag past the
     // longest period is computed too, so that a dip at the end of the range has both
     // neighbours and a dip that still falls there lies below the range.
-    const auto maxLag = (int) std::min (rate / lowestFrequency, (double) (blockSize / 2 - 1));
-    const auto minLag = std::max (2, (int) std::ceil (std::min (rate / highestFrequency, (double) blockSize)));
+    const auto maxLag = (int) std::min (rate / lowestFrequency, (double) (analysedLength / 2 - 1));
+    const auto minLag = std::max (2, (int) std::ceil (std::min (std::max (rate / highestFrequency, shortestPeriod), (double) blockSize)));
     const auto lastLag = maxLag + 1;
-    const auto windowLength = blockSize - lastLag;
+    const auto windowLength = analysedLength - lastLag;
 
-    const auto leadingEnergy = sumOfSquares (x, windowLength);
-    const auto blockEnergy = leadingEnergy + sumOfSquares (x + windowLength, blockSize - windowLength);
-    const auto rms = (float) std::sqrt (blockEnergy * (1.0 / blockSize));
+    const auto rms = (float) std::sqrt (sumOfSquares (block, blockSize) * (1.0 / blockSize));
 
     if (rms < levelGate)
         return { Outcome::silence };
 
-    const auto floor = roundingFloor * blockEnergy;
+    if (minLag > maxLag)
+        return { Outcome::noPitch };
 
-    if (minLag > maxLag || leadingEnergy <= floor)
+    lowPass (block, lowPassed, rate);
+    const auto* x = lowPassed.get();
+    const auto leadingEnergy = sumOfSquares (x, windowLength);
+    const auto floor = roundingFloor * (leadingEnergy + sumOfSquares (x + windowLength, analysedLength - windowLength));
+
+    if (leadingEnergy <= floor)
         return { Outcome::noPitch };
 
     // Cross term sum x[k] x[k + t] for every lag at once, as a correlation through one
-    // complex FFT that carries the window (real part) and the whole block (imaginary part).
+    // complex FFT that carries the window (real part) and the analysed samples (imaginary part).
     for (int k = 0; k < windowLength; ++k)
         packed[k] = { x[k], x[k] };
 
-    for (int k = windowLength; k < correlationSize; ++k)
+    for (int k = windowLength; k < analysedLength; ++k)
         packed[k] = { 0.0f, x[k] };
+
+    for (int k = analysedLength; k < correlationSize; ++k)
+        packed[k] = {};
 
     correlationFft.perform (packed, transformed, false);
 
@@ -124,59 +462,24 @@ PitchDetector::Detection PitchDetector::detect (const float* x, double sampleRat
 
     inverseCorrelationFft.perform (packed, transformed, true);
 
-    const auto crossTerm = [this] (int lag)
-    {
-        const auto pair = transformed[lag / 2];
-        return (double) (lag % 2 == 0 ? pair.real() : pair.imag());
-    };
+    Scores scores ({ score.get(), x, transformed.get(), windowLength, lastLag, leadingEnergy, floor });
 
-    // Cumulative-mean-normalised difference from lag 1. The first dip under the threshold is
-    // followed until the scores rise above it again, and its deepest lag taken: noise puts
-    // ripples into a broad dip, and its first local minimum lies off the period.
-    double runningSum = 0.0;
-    double laggedEnergy = leadingEnergy;
-    int bestLag = -1;
+    for (int lag = 2; lag < minLag; ++lag)
+        if (scores[lag] < scores[lag - 1] && scores[lag] <= scores[lag + 1] && vertexAt (scores, lag).depth < aboveRangeThreshold)
+            return { Outcome::noPitch };
 
-    for (int lag = 1; lag <= lastLag; ++lag)
-    {
-        // The energy of the window shifted by one more sample.
-        laggedEnergy += (double) x[lag - 1 + windowLength] * x[lag - 1 + windowLength] - (double) x[lag - 1] * x[lag - 1];
-        auto difference = leadingEnergy + laggedEnergy - 2.0 * crossTerm (lag);
+    // A first dip before the shortest period is a tone above the range, whose next dip
+    // would read an octave low; one still falling at the last lag lies below the range.
+    const auto candidate = firstDipUnder (scores, acceptanceThreshold, lastLag);
 
-        if (difference < floor)
-            difference = 0.0;
-
-        runningSum += difference;
-        const auto lagScore = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
-        score[lag] = lagScore;
-
-        if (lag < 2)
-            continue;
-
-        if (lagScore < acceptanceThreshold)
-        {
-            if (bestLag < 0 || lagScore < score[bestLag])
-                bestLag = lag;
-        }
-        else if (bestLag >= 0)
-        {
-            break;
-        }
-    }
-
-    // A dip before the shortest period is a tone above the range, whose next dip would read
-    // an octave low; one still falling at the last lag lies below the range.
-    if (bestLag < minLag || bestLag > maxLag)
+    if (candidate < minLag || candidate > maxLag)
         return { Outcome::noPitch };
 
-    const auto before = score[bestLag - 1];
-    const auto at = score[bestLag];
-    const auto after = score[bestLag + 1];
-    const auto curvature = before - 2.0 * at + after;
-    auto refinedLag = (double) bestLag;
-
-    if (curvature > 0.0)
-        refinedLag += 0.5 * (before - after) / curvature;
+    Differences differences { scores, { block + settlingSamples, windowLength, sumOfSquares (block + settlingSamples, windowLength) },
+                              minLag, maxLag };
+    const auto bestLag = periodOf (differences, candidate);
+    const auto at = scores[bestLag];
+    const auto refinedLag = vertexAt (scores, bestLag).lag;
 
     // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
     const auto periodicity = (float) (1.0 - at);

@@ -6,13 +6,20 @@
 /**
     Estimates the fundamental frequency of one block of samples.
 
-    A YIN detector: the difference of the block with itself at every lag (its cross term
-    computed for all lags at once through an FFT), normalised by its cumulative mean; the
-    deepest lag of the first dip under the threshold is taken and refined between lags.
-    Periods from 50 Hz to 2100 Hz are read; a tone above that gives no reading rather
-    than one an octave low. It knows nothing of where the block came from, keeps no
-    state between calls beyond its working memory, and neither allocates nor locks after
-    construction. One detection at a time: the working memory is the detector's own.
+    A YIN detector on the block low-passed at 1 kHz: the difference of the block with
+    itself at every lag (its cross term computed for all lags at once through an FFT),
+    normalised by its cumulative mean. The deepest lag of the first dip under the
+    threshold is the candidate. A half or third of it that fits about as well is the
+    period; a much deeper dip at twice or three times it, with its other multiples
+    fitting no better, is the fundamental of a voice whose second or third harmonic is
+    the strongest; the unfiltered block has the last word on both. The period is refined
+    between lags.
+
+    Periods from 50 Hz to 2100 Hz are read, and at rates below 14.7 kHz only those of
+    seven samples or more; a tone above that gives no reading rather than one an octave
+    low. It knows nothing of where the block came from, keeps no state between calls
+    beyond its working memory, and neither allocates nor locks after construction. One
+    detection at a time: the working memory is the detector's own.
 */
 class PitchDetector final
 {
@@ -55,6 +62,7 @@ private:
     juce::HeapBlock<Complex> packed;
     juce::HeapBlock<Complex> transformed;
     juce::HeapBlock<double> score;
+    juce::HeapBlock<float> lowPassed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchDetector)
 };

@@ -219,6 +219,35 @@ TEST (PitchCapture, EveryHostRateReadsTheWholeRange)
     }
 }
 
+TEST (PitchCapture, AToneIsReadAgainOnceANonFiniteSampleHasLeftTheWindow)
+{
+    // A single glitch from upstream used to stay in the decimating filter for good.
+    const struct { double rate; float glitch; } cases[] = {
+        { 44100.0, std::numeric_limits<float>::quiet_NaN() }, { 48000.0, std::numeric_limits<float>::infinity() },
+        { 88200.0, std::numeric_limits<float>::quiet_NaN() }, { 96000.0, std::numeric_limits<float>::quiet_NaN() },
+        { 96000.0, std::numeric_limits<float>::infinity() }, { 96000.0, -std::numeric_limits<float>::infinity() },
+        { 192000.0, std::numeric_limits<float>::quiet_NaN() }, { 192000.0, std::numeric_limits<float>::infinity() },
+    };
+
+    for (const auto& c : cases)
+    {
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (c.rate, 512);
+        auto glitch = std::vector<float> (512, 0.0f);
+        glitch[100] = c.glitch;
+        feed (processor, glitch);
+
+        // One window and two hops after the glitch, at the window's rate.
+        const auto decimation = PitchCapture::decimationFor (c.rate);
+        feed (processor, makeSine (decimation * (windowSize + 2 * hopSize), 220.0, c.rate));
+
+        ASSERT_TRUE (processor.pitchBlockReady.exchange (false)) << c.rate << ", " << c.glitch;
+        processor.detectPitch();
+        ASSERT_GT (processor.pitchConfidence.load(), 0.0f) << c.rate << ", " << c.glitch;
+        EXPECT_NEAR (centsBetween (processor.detectedFrequency.load(), 220.0), 0.0, 3.0) << c.rate << ", " << c.glitch;
+    }
+}
+
 TEST (PitchCapture, ProcessorResetEmptiesThePitchRoad)
 {
     TonalithAudioProcessor processor;

@@ -1,5 +1,7 @@
+#include "helpers/AllocationCounter.h"
 #include "helpers/PitchSignals.h"
 #include "helpers/ProcessorFeeding.h"
+#include "helpers/SungVowels.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +34,10 @@ namespace
         processor.detectPitch();
     }
 
-    /** A reading within 50 cents of the tone, or none at all: never a wrong note. */
-    ::testing::AssertionResult isRightOrNone (const PitchDetector::Detection& detection, double tone)
+    /** A reading within 50 cents of the tone (or the given tolerance), or none at all: never a wrong note. */
+    ::testing::AssertionResult isRightOrNone (const PitchDetector::Detection& detection, double tone, double toleranceInCents = 50.0)
     {
-        if (detection.outcome != PitchDetector::Outcome::pitch || std::abs (centsBetween (detection.frequency, tone)) <= 50.0)
+        if (detection.outcome != PitchDetector::Outcome::pitch || std::abs (centsBetween (detection.frequency, tone)) <= toleranceInCents)
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << "read " << detection.frequency << " Hz for " << tone << " Hz";
@@ -135,6 +137,40 @@ TEST (PitchDetector, BelowTheRangeThereIsNoReading)
     }
 }
 
+TEST (PitchDetector, AtLowRatesTonesPastWhatTheRateCarriesGiveNoReading)
+{
+    // Periods of a few samples used to read an octave low (2000 Hz at 11025 Hz as 1003 Hz)
+    // or up to half a semitone sharp. Every tone up to the rate's top is read; none above
+    // it gives a wrong note, up to the Nyquist frequency.
+    const struct { double rate, highestRead; } cases[] = {
+        { 8000.0, 1100.0 }, { 11025.0, 1550.0 }, { 16000.0, 2080.0 }, { 22050.0, 2080.0 },
+    };
+
+    PitchDetector detector;
+
+    for (const auto& c : cases)
+    {
+        for (auto frequency = 800.0; frequency < 0.49 * c.rate; frequency *= 1.01)
+        {
+            for (auto phase : { 0.0, 1.0, 2.0 })
+            {
+                const auto block = makeSignal (blockSize, [&] (int i)
+                {
+                    return 0.5f * (float) std::sin (phase + juce::MathConstants<double>::twoPi * frequency * i / c.rate);
+                });
+
+                const auto detection = detector.detect (block.data(), c.rate);
+                EXPECT_TRUE (isRightOrNone (detection, frequency, 20.0)) << c.rate;
+
+                if (frequency <= c.highestRead)
+                {
+                    EXPECT_EQ (detection.outcome, PitchDetector::Outcome::pitch) << frequency << " Hz at " << c.rate;
+                }
+            }
+        }
+    }
+}
+
 //==============================================================================
 TEST (PitchDetector, OnsetsAfterDigitalSilenceNeverGiveAWrongNote)
 {
@@ -170,13 +206,14 @@ TEST (PitchDetector, OnsetsAfterDigitalSilenceNeverGiveAWrongNote)
 
 TEST (PitchDetector, ATonePartlyInTheBlockIsReadOnceTheWindowHoldsIt)
 {
+    // The partial first period costs a few cents, depending on where the onset falls.
     PitchDetector detector;
     auto block = makeSine (blockSize, 220.0, 44100.0);
     std::fill (block.begin(), block.begin() + 100, 0.0f);
 
     const auto detection = detector.detect (block.data(), 44100.0);
     ASSERT_EQ (detection.outcome, PitchDetector::Outcome::pitch);
-    EXPECT_NEAR (centsBetween (detection.frequency, 220.0), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (detection.frequency, 220.0), 0.0, 10.0);
 }
 
 //==============================================================================
@@ -211,10 +248,12 @@ TEST (PitchDetector, QuietTonesAreReadDownToTheGate)
 
 TEST (PitchDetector, ConfidenceReflectsPeriodicityAndLevel)
 {
-    const auto noisy = [] (float amplitude, double signalToNoise)
+    // The periods are compared below about 1 kHz: white noise loses most of its weight
+    // there, noise that is strongest in the low end does not.
+    const auto noisy = [] (float amplitude, double signalToNoise, NoiseColour colour)
     {
         auto block = makeSine (blockSize, 220.0, 44100.0, amplitude);
-        const auto noise = makeNoise (blockSize, NoiseColour::white, 20.0 * std::log10 (amplitude / std::sqrt (2.0)) - signalToNoise, 7);
+        const auto noise = makeNoise (blockSize, colour, 20.0 * std::log10 (amplitude / std::sqrt (2.0)) - signalToNoise, 7);
 
         for (size_t i = 0; i < block.size(); ++i)
             block[i] += noise[i];
@@ -226,8 +265,9 @@ TEST (PitchDetector, ConfidenceReflectsPeriodicityAndLevel)
         { "a loud clean tone", makeSine (blockSize, 220.0, 44100.0, 0.5f), 0.99f, 1.0f },
         { "a clean tone at RMS -37 dBFS", makeSine (blockSize, 220.0, 44100.0, 0.02f), 0.99f, 1.0f },
         { "a clean tone at RMS -49 dBFS", makeSine (blockSize, 220.0, 44100.0, 0.005f), 0.34f, 0.36f },
-        { "a loud tone at 20 dB SNR", noisy (0.5f, 20.0), 0.97f, 0.995f },
-        { "a loud tone at 10 dB SNR", noisy (0.5f, 10.0), 0.85f, 0.95f },
+        { "a loud tone at 20 dB SNR in white noise", noisy (0.5f, 20.0, NoiseColour::white), 0.995f, 1.0f },
+        { "a loud tone at 0 dB SNR in white noise", noisy (0.5f, 0.0, NoiseColour::white), 0.95f, 0.985f },
+        { "a loud tone at 10 dB SNR in brown noise", noisy (0.5f, 10.0, NoiseColour::brown), 0.93f, 0.96f },
     };
 
     TonalithAudioProcessor processor;
@@ -271,6 +311,67 @@ TEST (PitchDetector, TonesInNoiseAreReadAtTheirPeriod)
         }
 
         EXPECT_GE (right, frames * 9 / 10) << tone << " Hz";
+    }
+}
+
+TEST (PitchDetector, SungVowelsAreReadAtTheirPitchNotAnOctaveAway)
+{
+    // Where the second harmonic sits on the first formant, the half period passed the
+    // threshold before the period: a male /a/ near 400 Hz and a male /u/ near 140 Hz read
+    // an octave high. In noise the period of a vowel missed the threshold. Sung as a
+    // singer sings, with jitter, shimmer, vibrato and breath; windows every 512 samples.
+    using namespace testing_helpers::sung_vowels;
+
+    const auto hold = [] (Vowel vowel, Voice voice, double note)
+    {
+        Phrase phrase;
+        phrase.vowel = vowel;
+        phrase.voice = voice;
+        phrase.notes = { note };
+        phrase.noteSeconds = { 1.2 };
+        phrase.vibratoCents = 60.0;
+        phrase.jitter = 0.008;
+        phrase.breathiness = 0.04;
+        return sing (phrase, 44100.0);
+    };
+
+    const auto inNoise = [] (Recording recording, double signalToNoise)
+    {
+        addNoise (recording, signalToNoise, 3);
+        return recording;
+    };
+
+    const struct { const char* name; Recording recording; } cases[] = {
+        { "a male /a/ on G4 (392 Hz)", hold (Vowel::a, Voice::male, 67.0) },
+        { "a male /a/ on G#4 (415 Hz)", hold (Vowel::a, Voice::male, 68.0) },
+        { "a male /u/ near 140 Hz", hold (Vowel::u, Voice::male, 49.5) },
+        { "phrases of a male /i/ at 20 dB SNR", inNoise (singPhrases (Vowel::i, Voice::male, 3, 44100.0, 1001), 20.0) },
+        { "a female /a/ on A4 at 20 dB SNR", inNoise (hold (Vowel::a, Voice::female, 69.0), 20.0) },
+    };
+
+    PitchDetector detector;
+
+    for (const auto& c : cases)
+    {
+        int right = 0, octaveOff = 0, windows = 0;
+
+        for (size_t end = blockSize; end <= c.recording.samples.size(); end += 512)
+        {
+            const auto pitch = steadyPitchOf (c.recording, end, blockSize);
+
+            if (! pitch.has_value())
+                continue;
+
+            const auto detection = detector.detect (c.recording.samples.data() + end - blockSize, 44100.0);
+            const auto read = detection.outcome == PitchDetector::Outcome::pitch;
+            right += (read && std::abs (centsBetween (detection.frequency, *pitch)) <= 50.0) ? 1 : 0;
+            octaveOff += (read && std::abs (std::abs (centsBetween (detection.frequency, *pitch)) - 1200.0) <= 50.0) ? 1 : 0;
+            ++windows;
+        }
+
+        ASSERT_GT (windows, 50) << c.name;
+        EXPECT_EQ (octaveOff, 0) << c.name;
+        EXPECT_GE (right, windows * 97 / 100) << c.name << ": " << right << " of " << windows;
     }
 }
 
@@ -389,6 +490,33 @@ TEST (PitchDetector, EachAcceptedBlockIsPublishedAsDetected)
         processor.detectedFrequency.store (previous);
         processor.detectPitch();
         EXPECT_EQ (processor.detectedFrequency.load(), raw) << previous;
+    }
+}
+
+TEST (PitchDetector, DetectionAllocatesNothing)
+{
+    // Every path: a tone, a vowel whose period search weighs halves and multiples, noise, silence.
+    using namespace testing_helpers::sung_vowels;
+
+    Phrase phrase;
+    phrase.notes = { 67.0 };
+    phrase.noteSeconds = { 0.3 };
+    const auto vowel = sing (phrase, 44100.0);
+
+    const std::vector<float> blocks[] = {
+        makeSine (blockSize, 220.0, 44100.0),
+        std::vector<float> (vowel.samples.begin() + 4096, vowel.samples.begin() + 4096 + blockSize),
+        makeNoise (blockSize, NoiseColour::pink, -20.0, 3),
+        std::vector<float> ((size_t) blockSize, 0.0f),
+    };
+
+    PitchDetector detector;
+
+    for (const auto& block : blocks)
+    {
+        const AllocationCounter counter;
+        detector.detect (block.data(), 44100.0);
+        EXPECT_EQ (counter.getCount(), 0u);
     }
 }
 

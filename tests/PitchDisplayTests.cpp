@@ -1,5 +1,6 @@
 #include "helpers/EditorListening.h"
 #include "helpers/PitchSignals.h"
+#include "helpers/SungVowels.h"
 
 #include <gtest/gtest.h>
 
@@ -95,5 +96,43 @@ TEST (PitchDisplay, ASungLineWithVibratoNeitherJumpsAnOctaveNorFlickers)
             EXPECT_EQ (noteChanges (trace, start + 0.25, start + noteLength), 0) << "offset " << offset << ", note " << note;
             EXPECT_EQ (nearestNoteNumber (trace.box[(size_t) ((start + noteLength - 0.01) / 0.033) - 1]), line[note]) << offset;
         }
+    }
+}
+
+TEST (PitchDisplay, AHeldNoteIsShownThroughAShortNoisyGap)
+{
+    // A held A3 drowned for a moment by noise as loud as the voice: the blocks in the gap
+    // have sound but no pitch. The note stays shown, as detected, and comes back unchanged.
+    using namespace testing_helpers::sung_vowels;
+
+    Phrase phrase;
+    phrase.notes = { 57.0 };
+    phrase.noteSeconds = { 2.0 };
+    auto voice = sing (phrase, rate, peak);
+
+    for (auto gapSeconds : { 0.15, 0.3 })
+    {
+        auto signal = voice.samples;
+        const auto gapStart = (size_t) (1.0 * rate);
+        const auto gapLength = (size_t) (gapSeconds * rate);
+        const auto noise = pitch_signals::makeNoise ((int) gapLength, pitch_signals::NoiseColour::white, peak - 6.0, 9);
+
+        for (size_t i = 0; i < gapLength; ++i)
+            signal[gapStart + i] = noise[i];
+
+        EditorHarness h;
+        h.processor.prepareToPlay (rate, 512);
+        h.click (h.editor->frequencyEntry.listenButton);
+
+        // What is shown as detected on each tick; 0 while the prompt shows.
+        const auto trace = runTicks (h.processor, signal, rate, [&]
+        {
+            h.tick();
+            const auto detected = h.editor->frequencyEntry.hintLabel.getText().startsWith ("Listening - detected ");
+            return detected ? parseFrequencyText (h.editor->frequencyEntry.frequencyInput.getText()) : 0.0;
+        });
+
+        EXPECT_LE (worstError (trace, 0.4, 2.0, noteFrequency (57)), 50.0) << gapSeconds << " s";
+        EXPECT_EQ (noteChanges (trace, 0.4, 2.0), 0) << gapSeconds << " s";
     }
 }

@@ -136,14 +136,17 @@ TEST (PitchTracker, MissesLetTheNoteGoOnlyAfterSeveralInARow)
     }
 }
 
-TEST (PitchTracker, UnusableReadingsCountAsMisses)
+TEST (PitchTracker, UnusableReadingsCountAsMissesAndSoundWithoutPitchKeepsTheNoteLonger)
 {
-    const struct { const char* name; double frequency; float confidence; } cases[] = {
-        { "no confidence", 440.0, 0.0f },
-        { "a negative confidence", 440.0, -1.0f },
-        { "a negative frequency", -440.0, 0.9f },
-        { "an infinite frequency", std::numeric_limits<double>::infinity(), 0.9f },
-        { "a frequency that is NaN", std::numeric_limits<double>::quiet_NaN(), 0.9f },
+    // Without confidence but with the frequency still published, the block had sound but no
+    // pitch, as in a short noisy gap; without a usable frequency, it was silent.
+    const struct { const char* name; double frequency; float confidence; int missesToForget; } cases[] = {
+        { "no confidence", 440.0, 0.0f, 12 },
+        { "a negative confidence", 440.0, -1.0f, 12 },
+        { "no frequency", 0.0, 0.0f, 6 },
+        { "a negative frequency", -440.0, 0.9f, 6 },
+        { "an infinite frequency", std::numeric_limits<double>::infinity(), 0.9f, 6 },
+        { "a frequency that is NaN", std::numeric_limits<double>::quiet_NaN(), 0.9f, 6 },
     };
 
     for (const auto& c : cases)
@@ -156,11 +159,26 @@ TEST (PitchTracker, UnusableReadingsCountAsMisses)
 
         add (tracker, { 440.0 });
 
-        for (int i = 0; i < 6; ++i)
+        for (int i = 1; i < c.missesToForget; ++i)
             tracker.addDetection (c.frequency, c.confidence);
 
+        EXPECT_TRUE (tracker.getFrequency().has_value()) << c.name;
+
+        tracker.addDetection (c.frequency, c.confidence);
         EXPECT_FALSE (tracker.getFrequency().has_value()) << c.name;
     }
+
+    // A gap that goes silent counts its silent blocks double.
+    PitchTracker tracker;
+    add (tracker, { 440.0, 440.0 });
+
+    for (int i = 0; i < 8; ++i)
+        tracker.addDetection (440.0, 0.0f);
+
+    add (tracker, { 0.0 });
+    EXPECT_TRUE (tracker.getFrequency().has_value());
+    add (tracker, { 0.0 });
+    EXPECT_FALSE (tracker.getFrequency().has_value());
 }
 
 TEST (PitchTracker, ResetForgetsTheNote)

@@ -21,6 +21,97 @@ namespace
         return samples;
     }
 
+    /** Harmonics firstHarmonic..lastHarmonic of f0 at 1/h, at random phases, peak 0.5. */
+    std::vector<float> makeHarmonics (double f0, int firstHarmonic, int lastHarmonic, double sampleRate, juce::Random& random)
+    {
+        std::vector<double> phases;
+
+        for (int h = firstHarmonic; h <= lastHarmonic; ++h)
+            phases.push_back (random.nextDouble() * juce::MathConstants<double>::twoPi);
+
+        std::vector<float> samples ((size_t) frameSize);
+        float peak = 0.0f;
+
+        for (int i = 0; i < frameSize; ++i)
+        {
+            double value = 0.0;
+
+            for (int h = firstHarmonic; h <= lastHarmonic; ++h)
+                value += std::sin (phases[(size_t) (h - firstHarmonic)] + juce::MathConstants<double>::twoPi * h * f0 * i / sampleRate) / h;
+
+            samples[(size_t) i] = (float) value;
+            peak = std::max (peak, std::abs ((float) value));
+        }
+
+        for (auto& sample : samples)
+            sample *= 0.5f / peak;
+
+        return samples;
+    }
+
+    /** A plucked string (Karplus and Strong: a burst of noise in a delay line of one period
+        with a two-point average in the loop, the fraction of a sample through an all-pass)
+        or a struck one (partials with their own decays, slightly stretched, as a piano's),
+        from the attack on, peak 0.5.
+    */
+    std::vector<float> makeNote (double f0, bool plucked, int numSamples, double sampleRate, juce::Random& random)
+    {
+        std::vector<float> samples ((size_t) numSamples);
+
+        if (plucked)
+        {
+            // The loop's average delays by half a sample.
+            const auto delay = sampleRate / f0 - 0.5;
+            const auto whole = (int) delay;
+            const auto fraction = delay - whole;
+            const auto allPass = (1.0 - fraction) / (1.0 + fraction);
+            std::vector<double> line ((size_t) whole);
+
+            for (auto& value : line)
+                value = random.nextDouble() * 2.0 - 1.0;
+
+            double previous = 0.0, allPassIn = 0.0, allPassOut = 0.0;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto index = (size_t) (i % whole);
+                const auto output = line[index];
+                const auto averaged = 0.5 * (output + previous);
+                previous = output;
+                allPassOut = allPass * (averaged - allPassOut) + allPassIn;
+                allPassIn = averaged;
+                line[index] = 0.996 * allPassOut;
+                samples[(size_t) i] = (float) output;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                double value = 0.0;
+
+                for (int h = 1; h <= 12 && h * f0 < 0.45 * sampleRate; ++h)
+                {
+                    const auto partial = h * f0 * std::sqrt (1.0 + 0.0004 * h * h);
+                    const auto decay = std::exp (-(1.5 + 0.8 * h) * i / sampleRate);
+                    value += decay / h * std::sin (juce::MathConstants<double>::twoPi * partial * i / sampleRate + h);
+                }
+
+                samples[(size_t) i] = (float) value;
+            }
+        }
+
+        float peak = 0.0f;
+
+        for (auto sample : samples)
+            peak = std::max (peak, std::abs (sample));
+
+        for (auto& sample : samples)
+            sample *= 0.5f / peak;
+
+        return samples;
+    }
+
     void printRow (const std::string& label, const std::string& cells)
     {
         std::printf ("  %-34s %s\n", label.c_str(), cells.c_str());
@@ -258,6 +349,94 @@ void FrameEvaluation::tonesInNoise()
             }
 
             cells += "   " + percent (tally.right, tally.total()) + " (" + percent (tally.none, tally.total()) + ")";
+        }
+
+        printRow (reader.name, cells);
+    }
+}
+
+//==============================================================================
+void FrameEvaluation::missingFundamental()
+{
+    constexpr double rate = 44100.0;
+
+    std::printf ("\n== 7. Tones without their fundamental: harmonics at 1/h and random phases, f0 from 80 to 400 Hz in\n");
+    std::printf ("     steps of 5 %%, 8 frames each; the share of frames read within 50 cents of f0 (and an octave high)\n");
+    printRow ("", "   harmonics 2-10        harmonics 3-12");
+
+    for (auto& reader : makeReaders (rate))
+    {
+        std::string cells;
+
+        for (const auto& [first, last] : { std::make_pair (2, 10), std::make_pair (3, 12) })
+        {
+            int right = 0, high = 0, total = 0;
+            juce::Random random (31);
+
+            for (auto f0 = 80.0; f0 <= 400.0; f0 *= 1.05)
+            {
+                for (int frame = 0; frame < 8; ++frame)
+                {
+                    const auto reading = reader.read (makeHarmonics (f0, first, last, rate, random));
+                    right += (reading.has_value() && std::abs (centsBetween (*reading, f0)) <= 50.0) ? 1 : 0;
+                    high += (reading.has_value() && std::abs (centsBetween (*reading, 2.0 * f0)) <= 50.0) ? 1 : 0;
+                    ++total;
+                }
+            }
+
+            cells += "   " + percent (right, total) + " (" + percent (high, total) + ")";
+        }
+
+        printRow (reader.name, cells);
+    }
+}
+
+//==============================================================================
+void FrameEvaluation::pluckedAndStruck()
+{
+    constexpr double rate = 44100.0;
+    constexpr double seconds = 3.0;
+
+    std::printf ("\n== 8. Plucked and struck notes from the attack on, f0 from 82 to 659 Hz (E2 to E5, every fourth semitone),\n");
+    std::printf ("     frames every 512 samples for %.0f s: the share read within 50 cents while the note is above -50 dBFS RMS,\n", seconds);
+    std::printf ("     and the frames with a wrong reading at any level\n");
+    printRow ("", "   plucked (wrong)       struck (wrong)");
+
+    for (auto& reader : makeReaders (rate))
+    {
+        std::string cells;
+
+        for (auto plucked : { true, false })
+        {
+            int right = 0, audible = 0, wrong = 0;
+            juce::Random random (47);
+
+            for (int note = 40; note <= 76; note += 4)
+            {
+                const auto f0 = noteFrequency (note);
+                const auto samples = makeNote (f0, plucked, (int) (seconds * rate), rate, random);
+
+                for (size_t start = 0; start + frameSize <= samples.size(); start += 512)
+                {
+                    const Frame frame (samples.begin() + (long) start, samples.begin() + (long) start + frameSize);
+                    double energy = 0.0;
+
+                    for (auto sample : frame)
+                        energy += (double) sample * sample;
+
+                    const auto reading = reader.read (frame);
+                    const auto isRight = reading.has_value() && std::abs (centsBetween (*reading, f0)) <= 50.0;
+                    wrong += (reading.has_value() && ! isRight) ? 1 : 0;
+
+                    if (std::sqrt (energy / frameSize) >= std::pow (10.0, -50.0 / 20.0))
+                    {
+                        ++audible;
+                        right += isRight ? 1 : 0;
+                    }
+                }
+            }
+
+            cells += "   " + percent (right, audible) + " (" + std::to_string (wrong) + ")      ";
         }
 
         printRow (reader.name, cells);

@@ -14,7 +14,8 @@
 /**
     Judges Tonalith's detector and aubio's yin and yinfft on the same 2048-sample frames,
     one frame at a time, for the faults a new user met: false notes at onsets after
-    digital silence, quiet voices, the top of the range, and tones in noise.
+    digital silence, quiet voices, the top of the range, and tones in noise; and for
+    what must not get worse: tones without their fundamental, plucked and struck notes.
 */
 class FrameEvaluation final
 {
@@ -25,6 +26,8 @@ public:
     void quietVoicesAndNoise();
     void topOfTheRange();
     void tonesInNoise();
+    void missingFundamental();
+    void pluckedAndStruck();
 
 private:
     using Frame = std::vector<float>;

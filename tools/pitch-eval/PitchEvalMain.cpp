@@ -1,5 +1,6 @@
 #include "DisplayEvaluation.h"
 #include "FrameEvaluation.h"
+#include "VowelEvaluation.h"
 
 #include <cstdio>
 #include <functional>
@@ -9,13 +10,14 @@
 //==============================================================================
 // Prints the figures for the pitch road's known faults, for Tonalith's detector and its
 // display beside aubio's yin and yinfft. With no arguments every section runs; otherwise
-// only the named ones: onsets, quiet, band, rates, noise, steady, steps, vibrato.
+// only the named ones: onsets, quiet, band, rates, noise, steady, steps, vibrato, vowels, held, missing, plucked.
 int main (int argc, char* argv[])
 {
     // The display figures drive a real editor.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     FrameEvaluation frames;
     DisplayEvaluation display;
+    VowelEvaluation vowels;
 
     const std::map<std::string, std::function<void()>> sections {
         { "onsets",  [&] { frames.onsetsAfterSilence(); } },
@@ -26,9 +28,13 @@ int main (int argc, char* argv[])
         { "steady",  [&] { display.steadyTones(); } },
         { "steps",   [&] { display.steps(); } },
         { "vibrato", [&] { display.vibratoLine(); } },
+        { "vowels",  [&] { vowels.sungVowels(); } },
+        { "held",    [&] { vowels.heldNotes(); } },
+        { "missing", [&] { frames.missingFundamental(); } },
+        { "plucked", [&] { frames.pluckedAndStruck(); } },
     };
 
-    const char* order[] = { "onsets", "quiet", "band", "rates", "noise", "steady", "steps", "vibrato" };
+    const char* order[] = { "onsets", "quiet", "band", "rates", "noise", "steady", "steps", "vibrato", "vowels", "held", "missing", "plucked" };
 
     if (argc <= 1)
     {
