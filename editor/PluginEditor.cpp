@@ -21,10 +21,6 @@ namespace
     const char* const noKeyHint = "Select your key above, then type a frequency here.";
     const char* const listeningPrompt = "Listening - play or sing a clear note...";
 
-    // Ticks without a new block, while listening, after which the audio counts as stopped.
-    constexpr int ticksBeforeAudioCountsAsStopped = 3;
-
-
     juce::Image loadSkin()
     {
         int size = 0;
@@ -259,17 +255,15 @@ void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
 
 void TonalithAudioProcessorEditor::showDetectedPitch()
 {
-    // The tracker counts detections, so it hears of each new block exactly once. Blocks
-    // come on every tick while audio flows; when they stop, nothing is being heard.
+    // The tracker hears of each new block exactly once, and of every tick without one.
     if (audioProcessor.pitchBlockReady.exchange (false))
     {
-        ticksWithoutBlock = 0;
         audioProcessor.detectPitch();
         pitchTracker.addDetection (audioProcessor.detectedFrequency.load(), audioProcessor.pitchConfidence.load());
     }
-    else if (++ticksWithoutBlock > ticksBeforeAudioCountsAsStopped)
+    else
     {
-        pitchTracker.addDetection (0.0, 0.0f);
+        pitchTracker.addTickWithoutBlock();
     }
 
     const auto shown = pitchTracker.getFrequency();
@@ -301,10 +295,8 @@ void TonalithAudioProcessorEditor::onListenClicked()
     audioProcessor.listening.exchange (nowListening);
 
     if (nowListening)
-    {
         pitchTracker.reset();
-        ticksWithoutBlock = 0;
-    }
+
     frequencyEntry.listenButton.setToggleState (nowListening, juce::dontSendNotification);
 
     if (! nowListening)

@@ -141,7 +141,6 @@ private:
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
     PitchTracker pitchTracker;
-    int ticksWithoutBlock = 0;
 
     int selectedKey = -1;
     int restoresSeen = 0;

@@ -76,15 +76,25 @@ bool isAnalysableFrequency (double frequency) noexcept
     return frequency >= lowestAnalysableFrequency && frequency <= highestAnalysableFrequency;
 }
 
+double noteNumberOf (double frequency) noexcept
+{
+    return 12.0 * std::log2 (frequency / 440.0) + 69.0;
+}
+
+double frequencyOfNoteNumber (double noteNumber) noexcept
+{
+    return std::pow (2.0, (noteNumber - 69.0) / 12.0) * 440.0;
+}
+
 int nearestNoteNumber (double frequency) noexcept
 {
-    return roundToIntWithinRange (12.0 * std::log2 (frequency / 440.0) + 69.0);
+    return roundToIntWithinRange (noteNumberOf (frequency));
 }
 
 double noteFrequency (int noteNumber) noexcept
 {
     // In double, so that notes near the ends of the int range can't overflow.
-    return std::pow (2.0, (static_cast<double> (noteNumber) - 69.0) / 12.0) * 440.0;
+    return frequencyOfNoteNumber (static_cast<double> (noteNumber));
 }
 
 int pitchClassOf (int noteNumber) noexcept

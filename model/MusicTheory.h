@@ -116,6 +116,14 @@ inline constexpr double highestAnalysableFrequency = 1.0e9;
 bool isAnalysableFrequency (double frequency) noexcept;
 
 //==============================================================================
+/** The note number of a frequency with its fraction: 12 log2 (f / 440) + 69, so that
+    440 Hz is 69.0 and a quarter tone above it 69.5. For analysable frequencies.
+*/
+double noteNumberOf (double frequency) noexcept;
+
+/** The frequency of a note number with a fraction: 2^((n - 69) / 12) x 440. */
+double frequencyOfNoteNumber (double noteNumber) noexcept;
+
 /** The nearest equal-tempered note: round (12 log2 (f / 440) + 69), halves away
     from zero. Exact for every analysable frequency (notes -156..322 or so). Any
     other input still gives a defined int, but a meaningless one: the result is

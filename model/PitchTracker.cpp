@@ -29,20 +29,15 @@ namespace
     constexpr int silentMissWeight = 2;
     constexpr int unpitchedMissWeight = 1;
 
-    /** Cents above MIDI note 0, to a fraction of a cent. */
-    double centsOf (double frequency) noexcept
-    {
-        return 1200.0 * std::log2 (frequency / 440.0) + 6900.0;
-    }
+    // Ticks in a row without a new block after which stopped audio counts as silence, one
+    // silent detection per further tick: a host may skip a block or two while it runs.
+    constexpr int ticksBeforeAudioCountsAsStopped = 3;
 
-    double frequencyOf (double cents) noexcept
-    {
-        return 440.0 * std::exp2 ((cents - 6900.0) / 1200.0);
-    }
+    constexpr double centsPerSemitone = 100.0;
 }
 
 //==============================================================================
-void PitchTracker::addDetection (double frequency, float confidence) noexcept
+void PitchTracker::addReading (double frequency, float confidence) noexcept
 {
     const auto hasFrequency = frequency > 0.0 && std::isfinite (frequency);
 
@@ -59,20 +54,20 @@ void PitchTracker::addDetection (double frequency, float confidence) noexcept
     }
 
     missWeight = 0;
-    const auto cents = centsOf (frequency);
+    const auto reading = noteNumberOf (frequency);
     const auto named = nearestNoteNumber (frequency);
 
-    if (note.has_value() && std::abs (cents - 100.0 * *note) <= holdRangeCents)
+    if (note.has_value() && std::abs (reading - *note) * centsPerSemitone <= holdRangeCents)
     {
         candidate.reset();
         candidateCount = 0;
-        smoothedCents += smoothing * (cents - smoothedCents);
+        smoothedNote += smoothing * (reading - smoothedNote);
         beyondBandCount = (named != *note) ? beyondBandCount + 1 : 0;
 
         if (beyondBandCount >= readingsBeyondBandToChange)
         {
             note = named;
-            smoothedCents = cents;
+            smoothedNote = reading;
             beyondBandCount = 0;
         }
 
@@ -85,11 +80,23 @@ void PitchTracker::addDetection (double frequency, float confidence) noexcept
     if (candidateCount >= readingsToChange)
     {
         note = named;
-        smoothedCents = cents;
+        smoothedNote = reading;
         candidate.reset();
         candidateCount = 0;
         beyondBandCount = 0;
     }
+}
+
+void PitchTracker::addDetection (double frequency, float confidence) noexcept
+{
+    ticksWithoutBlock = 0;
+    addReading (frequency, confidence);
+}
+
+void PitchTracker::addTickWithoutBlock() noexcept
+{
+    if (++ticksWithoutBlock > ticksBeforeAudioCountsAsStopped)
+        addReading (0.0, 0.0f);
 }
 
 std::optional<double> PitchTracker::getFrequency() const noexcept
@@ -99,12 +106,12 @@ std::optional<double> PitchTracker::getFrequency() const noexcept
 
     // The band's edges rounded inwards to the box's 0.1 Hz, so that the text the box
     // shows still names the held note.
-    const auto lowest = std::ceil (frequencyOf (100.0 * *note - 50.0) * 10.0 + 1.0e-9) / 10.0;
-    const auto highest = std::floor (frequencyOf (100.0 * *note + 50.0) * 10.0 - 1.0e-9) / 10.0;
+    const auto lowest = std::ceil (frequencyOfNoteNumber (*note - 0.5) * 10.0 + 1.0e-9) / 10.0;
+    const auto highest = std::floor (frequencyOfNoteNumber (*note + 0.5) * 10.0 - 1.0e-9) / 10.0;
     if (lowest > highest)
         return noteFrequency (*note);
 
-    return juce::jlimit (lowest, highest, frequencyOf (smoothedCents));
+    return juce::jlimit (lowest, highest, frequencyOfNoteNumber (smoothedNote));
 }
 
 void PitchTracker::reset() noexcept
@@ -114,5 +121,6 @@ void PitchTracker::reset() noexcept
     candidateCount = 0;
     missWeight = 0;
     beyondBandCount = 0;
-    smoothedCents = 0.0;
+    ticksWithoutBlock = 0;
+    smoothedNote = 0.0;
 }

@@ -302,6 +302,26 @@ TEST (NoteMaths, GivesTheNoteOfEachExample)
     }
 }
 
+TEST (NoteMaths, NoteNumbersWithTheirFractionAndBack)
+{
+    const struct { double frequency, noteNumber; } cases[] = {
+        { 440.0, 69.0 }, { 880.0, 81.0 }, { 110.0, 45.0 }, { 452.8929841231365, 69.5 }, { 261.6255653005986, 60.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (noteNumberOf (c.frequency), c.noteNumber, 1.0e-12) << c.frequency;
+        EXPECT_NEAR (frequencyOfNoteNumber (c.noteNumber), c.frequency, c.frequency * 1.0e-14) << c.noteNumber;
+    }
+
+    // The whole-note functions are these, rounded and at whole notes.
+    for (auto f = 20.0; f < 20000.0; f *= 1.37)
+        EXPECT_EQ (nearestNoteNumber (f), (int) std::lround (noteNumberOf (f))) << f;
+
+    for (int note = 0; note < 128; note += 7)
+        EXPECT_EQ (noteFrequency (note), frequencyOfNoteNumber (note)) << note;
+}
+
 TEST (NoteMaths, PitchClassAndOctaveOfNegativeNotes)
 {
     struct Case { int note; int pitchClass; int octave; };

@@ -181,6 +181,51 @@ TEST (PitchTracker, UnusableReadingsCountAsMissesAndSoundWithoutPitchKeepsTheNot
     EXPECT_FALSE (tracker.getFrequency().has_value());
 }
 
+TEST (PitchTracker, TicksWithoutABlockCountAsSilenceOnceTheAudioHasStopped)
+{
+    // A host may skip a block or two; after three ticks without one, each further tick is
+    // a silent detection, and six of those let the note go.
+    const struct { const char* name; int ticks; bool held; } cases[] = {
+        { "three ticks", 3, true }, { "eight ticks", 8, true }, { "nine ticks", 9, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+        add (tracker, { 440.0, 440.0 });
+
+        for (int i = 0; i < c.ticks; ++i)
+            tracker.addTickWithoutBlock();
+
+        EXPECT_EQ (tracker.getFrequency().has_value(), c.held) << c.name;
+    }
+
+    // A block in between starts the count again, and so does a reset.
+    PitchTracker tracker;
+    add (tracker, { 440.0, 440.0 });
+
+    for (int i = 0; i < 8; ++i)
+        tracker.addTickWithoutBlock();
+
+    add (tracker, { 440.0 });
+
+    for (int i = 0; i < 8; ++i)
+        tracker.addTickWithoutBlock();
+
+    EXPECT_TRUE (tracker.getFrequency().has_value());
+
+    for (int i = 0; i < 3; ++i)
+        tracker.addTickWithoutBlock();
+
+    tracker.reset();
+    add (tracker, { 440.0, 440.0 });
+
+    for (int i = 0; i < 8; ++i)
+        tracker.addTickWithoutBlock();
+
+    EXPECT_TRUE (tracker.getFrequency().has_value());
+}
+
 TEST (PitchTracker, ResetForgetsTheNote)
 {
     PitchTracker tracker;
