@@ -1,5 +1,6 @@
 #include "processor/PitchDetector.h"
 
+#include "processor/DifferenceScores.h"
 #include "processor/LowPassSection.h"
 #include "processor/RealFft.h"
 
@@ -90,129 +91,6 @@ namespace
         return (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 
-    /** The cumulative-mean-normalised difference of the low-passed window at each lag from
-        lag 1, worked out as far as the search reads: a high voice's period and its
-        multiples lie within the first few hundred lags.
-    */
-    class Scores final
-    {
-    public:
-        struct Sources
-        {
-            double* storage;                                // one per lag, from lag 1 to lastLag
-            const float* samples;                           // the low-passed samples
-            const juce::dsp::Complex<float>* crossTerms;    // sum x[k] x[k + t]: t even in the real parts, odd in the imaginary
-            int windowLength, lastLag;
-            double leadingEnergy, floor;
-        };
-
-        explicit Scores (const Sources& sourcesToUse) noexcept
-            : sources (sourcesToUse), laggedEnergy (sourcesToUse.leadingEnergy)
-        {
-        }
-
-        double operator[] (int lag) noexcept
-        {
-            jassert (lag >= 1 && lag <= sources.lastLag);
-
-            while (computed < lag)
-                computeNext();
-
-            return sources.storage[lag];
-        }
-
-    private:
-        void computeNext() noexcept
-        {
-            const auto lag = ++computed;
-            const auto* x = sources.samples;
-            const auto entering = x[lag - 1 + sources.windowLength];
-            const auto pair = sources.crossTerms[lag / 2];
-            const auto crossTerm = (double) (lag % 2 == 0 ? pair.real() : pair.imag());
-
-            // The energy of the window shifted by one more sample.
-            laggedEnergy += (double) entering * entering - (double) x[lag - 1] * x[lag - 1];
-            auto difference = sources.leadingEnergy + laggedEnergy - 2.0 * crossTerm;
-
-            if (difference < sources.floor)
-                difference = 0.0;
-
-            runningSum += difference;
-            sources.storage[lag] = runningSum > 0.0 ? (double) lag * difference / runningSum : 1.0;
-        }
-
-        const Sources sources;
-        double laggedEnergy;
-        double runningSum = 0.0;
-        int computed = 0;
-
-        JUCE_DECLARE_NON_COPYABLE (Scores)
-    };
-
-    /** The bottom of the parabola through a lag's score and its two neighbours': where a
-        dip's bottom lies between lags and how deep it is there.
-    */
-    struct Vertex
-    {
-        double lag, depth;
-    };
-
-    Vertex vertexAt (Scores& score, int lag) noexcept
-    {
-        const auto before = score[lag - 1];
-        const auto at = score[lag];
-        const auto after = score[lag + 1];
-        const auto curvature = before - 2.0 * at + after;
-
-        if (! (curvature > 0.0))
-            return { (double) lag, at };
-
-        return { lag + 0.5 * (before - after) / curvature, at - (before - after) * (before - after) / (8.0 * curvature) };
-    }
-
-    /** The deepest lag of the first dip under the threshold from lag 2 on, or -1. Noise puts
-        ripples into a broad dip, and its first local minimum lies off the period.
-    */
-    int firstDipUnder (Scores& score, double threshold, int lastLag) noexcept
-    {
-        auto lag = 2;
-
-        while (lag <= lastLag && ! (score[lag] < threshold))
-            ++lag;
-
-        if (lag > lastLag)
-            return -1;
-
-        auto deepest = lag;
-
-        for (; lag <= lastLag && score[lag] < threshold; ++lag)
-            if (score[lag] < score[deepest])
-                deepest = lag;
-
-        return deepest;
-    }
-
-    /** The deepest lag within 3 % (at least two lags) of the given one, or -1 when that
-        reaches past the longest period or below lag 2.
-    */
-    int deepestNear (Scores& score, double lag, int maxLag) noexcept
-    {
-        const auto reach = std::max (2.0, 0.03 * lag);
-        const auto first = (int) std::ceil (lag - reach);
-        const auto last = (int) std::floor (lag + reach);
-
-        if (first < 2 || last > maxLag)
-            return -1;
-
-        auto deepest = first;
-
-        for (auto other = first + 1; other <= last; ++other)
-            if (score[other] < score[deepest])
-                deepest = other;
-
-        return deepest;
-    }
-
     /** The analysed samples as they came, before the low-pass: how unlike each other the
         window and the one a lag later are, as a share of their energy.
     */
@@ -276,14 +154,14 @@ namespace
     /** The normalised differences of one block, low-passed, and the samples as they came. */
     struct Differences
     {
-        Scores& score;
+        DifferenceScores& score;
         RawWindow raw;
         int minLag, maxLag;
 
-        double depthAt (int lag) noexcept     { return vertexAt (score, lag).depth; }
+        double depthAt (int lag) noexcept     { return score.vertexAt (lag).depth; }
 
         /** The raw difference at the whole lag nearest a dip's bottom. */
-        double rawAt (int lag) noexcept       { return raw.differenceAt ((int) std::lround (vertexAt (score, lag).lag)); }
+        double rawAt (int lag) noexcept       { return raw.differenceAt ((int) std::lround (score.vertexAt (lag).lag)); }
     };
 
     /** The period among a candidate dip, its halves and thirds, and its multiples.
@@ -307,7 +185,7 @@ namespace
 
         for (int divisor = 3; divisor >= 2; --divisor)
         {
-            const auto lag = deepestNear (score, vertexAt (score, candidate).lag / divisor, differences.maxLag);
+            const auto lag = score.deepestNear (score.vertexAt (candidate).lag / divisor, differences.maxLag);
 
             if (lag < differences.minLag || ! (score[lag] < score[lag - 1] && score[lag] <= score[lag + 1])
                 || differences.depthAt (lag) > differences.depthAt (candidate) + submultipleReach)
@@ -327,12 +205,12 @@ namespace
         // From a quarter period to a half, and on to the whole.
         for (int step = 0; step < 2; ++step)
         {
-            const auto here = vertexAt (score, candidate);
+            const auto here = score.vertexAt (candidate);
             auto fundamental = -1;
 
             for (int multiple = 2; multiple <= 3 && fundamental < 0; ++multiple)
             {
-                const auto lag = deepestNear (score, multiple * here.lag, differences.maxLag);
+                const auto lag = score.deepestNear (multiple * here.lag, differences.maxLag);
 
                 if (lag < 0)
                     break;
@@ -346,7 +224,7 @@ namespace
 
                 for (int other = 2; other <= multiple + 1; ++other)
                 {
-                    const auto otherLag = other == multiple ? -1 : deepestNear (score, other * here.lag, differences.maxLag);
+                    const auto otherLag = other == multiple ? -1 : score.deepestNear (other * here.lag, differences.maxLag);
 
                     if (otherLag >= 0 && differences.depthAt (otherLag) < otherMultiplesShare * here.depth)
                         othersFitNoBetter = false;
@@ -462,15 +340,15 @@ PitchDetector::Detection PitchDetector::detect (const float* block, double sampl
 
     inverseCorrelationFft.perform (packed, transformed, true);
 
-    Scores scores ({ score.get(), x, transformed.get(), windowLength, lastLag, leadingEnergy, floor });
+    DifferenceScores scores ({ score.get(), x, transformed.get(), windowLength, lastLag, leadingEnergy, floor });
 
     for (int lag = 2; lag < minLag; ++lag)
-        if (scores[lag] < scores[lag - 1] && scores[lag] <= scores[lag + 1] && vertexAt (scores, lag).depth < aboveRangeThreshold)
+        if (scores[lag] < scores[lag - 1] && scores[lag] <= scores[lag + 1] && scores.vertexAt (lag).depth < aboveRangeThreshold)
             return { Outcome::noPitch };
 
     // A first dip before the shortest period is a tone above the range, whose next dip
     // would read an octave low; one still falling at the last lag lies below the range.
-    const auto candidate = firstDipUnder (scores, acceptanceThreshold, lastLag);
+    const auto candidate = scores.firstDipUnder (acceptanceThreshold, lastLag);
 
     if (candidate < minLag || candidate > maxLag)
         return { Outcome::noPitch };
@@ -479,7 +357,7 @@ PitchDetector::Detection PitchDetector::detect (const float* block, double sampl
                               minLag, maxLag };
     const auto bestLag = periodOf (differences, candidate);
     const auto at = scores[bestLag];
-    const auto refinedLag = vertexAt (scores, bestLag).lag;
+    const auto refinedLag = scores.vertexAt (bestLag).lag;
 
     // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
     const auto periodicity = (float) (1.0 - at);
