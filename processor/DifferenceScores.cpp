@@ -35,7 +35,9 @@ DifferenceScores::Vertex DifferenceScores::vertexAt (int lag) noexcept
     const auto after = score[lag + 1];
     const auto curvature = before - 2.0 * at + after;
 
-    if (! (curvature > 0.0))
+    // Only a lag at the bottom of its dip has a bottom within half a lag of it; on a slope
+    // the parabola's vertex may lie anywhere, even past the last lag.
+    if (! (curvature > 0.0) || at > before || at > after)
         return { (double) lag, at };
 
     return { lag + 0.5 * (before - after) / curvature, at - (before - after) * (before - after) / (8.0 * curvature) };

@@ -43,7 +43,9 @@ public:
         return sources.storage[lag];
     }
 
-    /** The dip's bottom at a lag from 2 to lastLag - 1. */
+    /** The dip's bottom at a lag from 2 to lastLag - 1: between the lag's neighbours when
+        the lag is a local minimum, otherwise the lag itself.
+    */
     Vertex vertexAt (int lag) noexcept;
 
     /** The deepest lag of the first dip under the threshold from lag 2 on, or -1. Noise puts
