@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,23 @@ namespace testing_helpers
         inline double noteFrequency (double note)
         {
             return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+        }
+
+        /** Scales samples so that their peak lies at the given level in dBFS. */
+        inline std::vector<float> scaledToPeak (const std::vector<double>& samples, double peakDecibels)
+        {
+            double peak = 0.0;
+
+            for (auto sample : samples)
+                peak = std::max (peak, std::abs (sample));
+
+            const auto scale = peak > 0.0 ? std::pow (10.0, peakDecibels / 20.0) / peak : 0.0;
+            std::vector<float> result (samples.size());
+
+            for (size_t i = 0; i < samples.size(); ++i)
+                result[i] = (float) (samples[i] * scale);
+
+            return result;
         }
 
         /** A sung vowel "ah": the first 30 harmonics under three formants (700, 1200 and
@@ -47,8 +65,6 @@ namespace testing_helpers
                 return gain + 0.02;
             };
 
-            double peak = 0.0;
-
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto f0 = pitchAt (i);
@@ -60,16 +76,9 @@ namespace testing_helpers
                 phase += juce::MathConstants<double>::twoPi * f0 / sampleRate;
                 phase = std::fmod (phase, juce::MathConstants<double>::twoPi * 1.0e6);
                 samples[(size_t) i] = value;
-                peak = std::max (peak, std::abs (value));
             }
 
-            const auto scale = peak > 0.0 ? std::pow (10.0, peakDecibels / 20.0) / peak : 0.0;
-            std::vector<float> result ((size_t) numSamples);
-
-            for (size_t i = 0; i < result.size(); ++i)
-                result[i] = (float) (samples[i] * scale);
-
-            return result;
+            return scaledToPeak (samples, peakDecibels);
         }
 
         enum class NoiseColour { white, pink, brown };

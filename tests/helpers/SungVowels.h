@@ -169,23 +169,6 @@ namespace testing_helpers
                 return 0.0;
             }
 
-            /** Scales samples so that their peak lies at the given level in dBFS. */
-            inline std::vector<float> scaledToPeak (const std::vector<double>& samples, double peakDecibels)
-            {
-                double peak = 0.0;
-
-                for (auto sample : samples)
-                    peak = std::max (peak, std::abs (sample));
-
-                const auto scale = peak > 0.0 ? std::pow (10.0, peakDecibels / 20.0) / peak : 0.0;
-                std::vector<float> result (samples.size());
-
-                for (size_t i = 0; i < samples.size(); ++i)
-                    result[i] = (float) (samples[i] * scale);
-
-                return result;
-            }
-
             /** A raised-cosine fade from 0 to 1 over the given number of samples. */
             inline double fade (double position, double length)
             {
@@ -290,7 +273,7 @@ namespace testing_helpers
             }
 
             Recording recording;
-            recording.samples = detail::scaledToPeak (samples, peakDecibels);
+            recording.samples = pitch_signals::scaledToPeak (samples, peakDecibels);
             recording.pitch = pitch;
             recording.sounds.assign ((size_t) numSamples, Sound::voice);
             return recording;
@@ -310,7 +293,7 @@ namespace testing_helpers
                 samples[(size_t) i] = tract.process (detail::fade (i, edge) * detail::fade (numSamples - i, edge) * detail::gaussian (random));
 
             Recording recording;
-            recording.samples = detail::scaledToPeak (samples, peakDecibels);
+            recording.samples = pitch_signals::scaledToPeak (samples, peakDecibels);
             recording.pitch.assign ((size_t) numSamples, 0.0);
             recording.sounds.assign ((size_t) numSamples, Sound::breath);
             return recording;
@@ -367,14 +350,14 @@ namespace testing_helpers
         inline std::optional<double> steadyPitchOf (const Recording& recording, size_t end, size_t windowSize,
                                                     double largestMoveCents = 150.0)
         {
-            double cents = 0.0, lowest = 1.0e9, highest = 0.0;
+            double octaves = 0.0, lowest = 1.0e9, highest = 0.0;
 
             for (auto i = end - windowSize; i < end; ++i)
             {
                 if (recording.sounds[i] != Sound::voice)
                     return std::nullopt;
 
-                cents += std::log2 (recording.pitch[i]);
+                octaves += std::log2 (recording.pitch[i]);
                 lowest = std::min (lowest, recording.pitch[i]);
                 highest = std::max (highest, recording.pitch[i]);
             }
@@ -382,7 +365,7 @@ namespace testing_helpers
             if (pitch_signals::centsBetween (highest, lowest) > largestMoveCents)
                 return std::nullopt;
 
-            return std::exp2 (cents / (double) windowSize);
+            return std::exp2 (octaves / (double) windowSize);
         }
 
         /** White noise added at the given ratio to the voice's RMS, over the whole recording. */
