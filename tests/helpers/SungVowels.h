@@ -241,7 +241,8 @@ namespace testing_helpers
             const auto attack = 0.06 * sampleRate;
             const auto release = 0.1 * sampleRate;
 
-            juce::Random random (phrase.seed * 7919 + 17);
+            // Wraps as unsigned: a seed is any 64-bit pattern.
+            juce::Random random ((juce::int64) ((juce::uint64) phrase.seed * 7919u + 17u));
             detail::Tract tract (phrase.vowel, phrase.voice, sampleRate);
             std::vector<double> samples ((size_t) numSamples);
             double phase = 0.0, previousFlow = 0.0;
