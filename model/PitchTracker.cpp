@@ -10,8 +10,11 @@ namespace
     // of +/-50 cents sung up to 15 cents off, short of a semitone step.
     constexpr double holdRangeCents = 70.0;
 
-    // Readings in a row that must name the same new note before the box moves to it.
+    // Readings in a row that must agree on a new note before the box moves to it. Two
+    // agree when they name the same note or lie within half a semitone of each other, so
+    // that readings either side of a note's edge still show a note.
     constexpr int readingsToChange = 2;
+    constexpr double agreementSemitones = 0.5;
 
     // Readings in a row beyond the held note's own half-semitone, though within reach of
     // it, after which the note being sung is the one they name: longer than the part of a
@@ -21,13 +24,16 @@ namespace
     // The share of the distance to each new reading that the shown pitch moves.
     constexpr double smoothing = 0.5;
 
-    // Detections in a row without a reading let the note go once their weights add up to
-    // this. A silent block weighs two, so silence lets it go after about 200 ms at one
+    // Detections in a row that do not confirm the note let it go once their weights add up
+    // to this. A silent block weighs two, so silence lets it go after about 200 ms at one
     // detection per timer tick; a block with sound but no pitch, such as noise drowning the
-    // voice for a moment, weighs one, so a short noisy gap of up to 400 ms keeps it.
+    // voice for a moment, weighs one, so a short noisy gap of up to 400 ms keeps it. A
+    // reading of another note that the one before does not back up weighs as much as
+    // silence: readings that keep naming other notes let a wrong note go.
     constexpr int missWeightToForget = 12;
     constexpr int silentMissWeight = 2;
     constexpr int unpitchedMissWeight = 1;
+    constexpr int contradictionWeight = 2;
 
     // Ticks in a row without a new block after which stopped audio counts as silence, one
     // silent detection per further tick: a host may skip a block or two while it runs.
@@ -53,12 +59,12 @@ void PitchTracker::addReading (double frequency, float confidence) noexcept
         return;
     }
 
-    missWeight = 0;
     const auto reading = noteNumberOf (frequency);
     const auto named = nearestNoteNumber (frequency);
 
     if (note.has_value() && std::abs (reading - *note) * centsPerSemitone <= holdRangeCents)
     {
+        missWeight = 0;
         candidate.reset();
         candidateCount = 0;
         smoothedNote += smoothing * (reading - smoothedNote);
@@ -74,8 +80,11 @@ void PitchTracker::addReading (double frequency, float confidence) noexcept
         return;
     }
 
-    candidateCount = (candidate == named) ? candidateCount + 1 : 1;
-    candidate = named;
+    const auto agrees = candidate.has_value()
+                     && (nearestNoteNumber (frequencyOfNoteNumber (*candidate)) == named
+                         || std::abs (reading - *candidate) <= agreementSemitones);
+    candidateCount = agrees ? candidateCount + 1 : 1;
+    candidate = reading;
 
     if (candidateCount >= readingsToChange)
     {
@@ -84,6 +93,14 @@ void PitchTracker::addReading (double frequency, float confidence) noexcept
         candidate.reset();
         candidateCount = 0;
         beyondBandCount = 0;
+        missWeight = 0;
+    }
+    else if (note.has_value())
+    {
+        missWeight += contradictionWeight;
+
+        if (missWeight >= missWeightToForget)
+            note.reset();
     }
 }
 

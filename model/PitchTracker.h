@@ -12,16 +12,17 @@
 
     The box names a note and its cents, so the tracker decides the note first and
     smooths only within it: a reading within 70 cents of the note's centre is averaged
-    in (in cents, half of each new step), while two readings in a row that name the same
-    other note switch to it at once, starting from the latest reading, and so do four in
-    a row that stay past the note's own half-semitone; a single stray reading (an octave
-    slip, a vibrato peak past the note's edge) changes nothing. The frequency shown
-    stays inside the note's half-semitone band, at the one-decimal resolution of the
-    box, so the note name does not flicker on a held note. After several detections
-    without a reading the note is forgotten: after fewer of silence than of sound without
-    a pitch, so that a short noisy gap keeps a held note; timer ticks without a new block
-    count as silence once the audio has stopped for a few. No GUI: the editor hands over
-    each tick and writes the frequency into the box.
+    in (in cents, half of each new step), while two readings in a row that agree on
+    another note switch to it at once, starting from the latest reading, and so do four
+    in a row that stay past the note's own half-semitone; a single stray reading (an
+    octave slip, a vibrato peak past the note's edge) changes nothing. The frequency
+    shown stays inside the note's half-semitone band, at the one-decimal resolution of
+    the box, so the note name does not flicker on a held note. After several detections
+    that do not confirm the note it is forgotten: after fewer of silence than of sound
+    without a pitch, so that a short noisy gap keeps a held note, and stray readings of
+    other notes count as much as silence, so that a wrong note does not stay; timer ticks
+    without a new block count as silence once the audio has stopped for a few. No GUI:
+    the editor hands over each tick and writes the frequency into the box.
 */
 class PitchTracker final
 {
@@ -53,10 +54,10 @@ private:
 
     std::optional<int> note;            // MIDI note number held
     double smoothedNote = 0.0;          // the shown pitch as a note number with its fraction
-    std::optional<int> candidate;       // another note the last readings named
+    std::optional<double> candidate;    // the last reading of another note, as a note number with its fraction
     int candidateCount = 0;
     int beyondBandCount = 0;            // readings in a row within reach but naming another note
-    int missWeight = 0;                 // of the detections in a row without a reading
+    int missWeight = 0;                 // of the detections in a row that did not confirm the note
     int ticksWithoutBlock = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchTracker)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -224,6 +225,56 @@ TEST (PitchTracker, TicksWithoutABlockCountAsSilenceOnceTheAudioHasStopped)
         tracker.addTickWithoutBlock();
 
     EXPECT_TRUE (tracker.getFrequency().has_value());
+}
+
+TEST (PitchTracker, ReadingsThatKeepNamingOtherNotesLetTheNoteGo)
+{
+    // Readings that neither confirm the held note nor agree with the one before are
+    // evidence against it; readings either side of a note's edge agree on a note.
+    // 0 = a block with sound but no pitch.
+    constexpr double unpitched = 0.0;
+    const struct { const char* name; std::initializer_list<double> start, repeated; std::initializer_list<int> shownAfter; } cases[] = {
+        { "A4, then C5 between blocks without a pitch", { 440.0, 440.0 }, { 523.25, unpitched }, {} },
+        { "A4, then C5 and C4 in turn", { 440.0, 440.0 }, { 523.25, 261.63 }, {} },
+        { "A4, then stray notes with gaps, as noise makes them", { 440.0, 440.0 }, { 296.0, unpitched, 493.0, unpitched, 211.0, 1482.0 }, {} },
+        { "nothing, then either side of the A4/A#4 edge in turn", {}, { 452.0, 453.8 }, { 69, 70 } },
+        { "A4, then a stray octave between confirmations", { 440.0, 440.0 }, { 880.0, 440.0, unpitched, 440.0 }, { 69 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        PitchTracker tracker;
+
+        for (auto reading : c.start)
+            tracker.addDetection (reading, 0.9f);
+
+        for (int tick = 0; tick < 600; ++tick)
+        {
+            const auto reading = *(c.repeated.begin() + tick % (int) c.repeated.size());
+            tracker.addDetection (reading > 0.0 ? reading : 440.0, reading > 0.0 ? 0.9f : 0.0f);
+        }
+
+        const auto shown = tracker.getFrequency();
+
+        if (c.shownAfter.size() == 0)
+            EXPECT_FALSE (shown.has_value()) << c.name << ": " << shown.value_or (0.0);
+        else
+            EXPECT_TRUE (shown.has_value() && std::find (c.shownAfter.begin(), c.shownAfter.end(), noteNamedByTheBox (*shown)) != c.shownAfter.end())
+                << c.name << ": " << shown.value_or (0.0);
+    }
+
+    // A wrong note goes within a third of a second of contradictions, and a note that
+    // readings then agree on is shown at once.
+    PitchTracker tracker;
+    add (tracker, { 440.0, 440.0 });
+
+    for (int i = 0; i < 5; ++i)
+        add (tracker, { 523.25, 261.63 });
+
+    EXPECT_FALSE (tracker.getFrequency().has_value());
+
+    add (tracker, { 1480.0, 1480.0 });
+    EXPECT_EQ (noteNamedByTheBox (tracker.getFrequency().value_or (0.0)), 90);
 }
 
 TEST (PitchTracker, ResetForgetsTheNote)
