@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace testing_helpers
@@ -81,6 +83,37 @@ namespace testing_helpers
 
         tickUntil ((double) signal.size() / sampleRate);
         return trace;
+    }
+
+    /** A real processor fed in stereo host blocks and read after every hand-off, as the
+        editor reads it: a reading only with a positive confidence, each by the end of the
+        window it read in samples.
+    */
+    inline std::vector<std::pair<size_t, std::optional<double>>> readEveryHandOff (const std::vector<float>& samples, double sampleRate,
+                                                                                   int hostBlockSize = 512)
+    {
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (sampleRate, hostBlockSize);
+        juce::AudioBuffer<float> buffer (2, hostBlockSize);
+        juce::MidiBuffer midi;
+        std::vector<std::pair<size_t, std::optional<double>>> readings;
+
+        for (size_t start = 0; start + (size_t) hostBlockSize <= samples.size(); start += (size_t) hostBlockSize)
+        {
+            buffer.copyFrom (0, 0, samples.data() + start, hostBlockSize);
+            buffer.copyFrom (1, 0, samples.data() + start, hostBlockSize);
+            processor.processBlock (buffer, midi);
+
+            // The window handed over ends where this block began.
+            if (processor.pitchBlockReady.exchange (false))
+            {
+                processor.detectPitch();
+                const auto read = processor.pitchConfidence.load() > 0.0f;
+                readings.emplace_back (start, read ? std::optional<double> (processor.detectedFrequency.load()) : std::nullopt);
+            }
+        }
+
+        return readings;
     }
 
     /** A real processor under a display rule: each tick takes the spectrum frame, runs the

@@ -1,5 +1,6 @@
 #include "DisplayEvaluation.h"
 #include "FrameEvaluation.h"
+#include "InstrumentEvaluation.h"
 #include "VowelEvaluation.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@
 //==============================================================================
 // Prints the figures for the pitch road's known faults, for Tonalith's detector and its
 // display beside aubio's yin and yinfft. With no arguments every section runs; otherwise
-// only the named ones: onsets, quiet, band, rates, noise, steady, steps, vibrato, vowels, held, missing, plucked.
+// only the named ones: onsets, quiet, band, rates, noise, steady, steps, vibrato, vowels, held, missing, plucked, instruments.
 int main (int argc, char* argv[])
 {
     // The display figures drive a real editor.
@@ -18,6 +19,7 @@ int main (int argc, char* argv[])
     FrameEvaluation frames;
     DisplayEvaluation display;
     VowelEvaluation vowels;
+    InstrumentEvaluation instruments;
 
     const std::map<std::string, std::function<void()>> sections {
         { "onsets",  [&] { frames.onsetsAfterSilence(); } },
@@ -32,9 +34,10 @@ int main (int argc, char* argv[])
         { "held",    [&] { vowels.heldNotes(); } },
         { "missing", [&] { frames.missingFundamental(); } },
         { "plucked", [&] { frames.pluckedAndStruck(); } },
+        { "instruments", [&] { instruments.recordedInstruments(); } },
     };
 
-    const char* order[] = { "onsets", "quiet", "band", "rates", "noise", "steady", "steps", "vibrato", "vowels", "held", "missing", "plucked" };
+    const char* order[] = { "onsets", "quiet", "band", "rates", "noise", "steady", "steps", "vibrato", "vowels", "held", "missing", "plucked", "instruments" };
 
     if (argc <= 1)
     {

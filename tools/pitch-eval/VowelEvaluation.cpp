@@ -2,6 +2,7 @@
 
 #include "AubioPitch.h"
 
+#include "helpers/PitchDisplaySimulation.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -75,28 +76,7 @@ std::vector<VowelEvaluation::Reader> VowelEvaluation::makeReaders()
     // with a positive confidence.
     readers.push_back ({ "Tonalith", [] (const std::vector<float>& samples)
     {
-        TonalithAudioProcessor processor;
-        processor.prepareToPlay (rate, hostBlockSize);
-        juce::AudioBuffer<float> buffer (2, hostBlockSize);
-        juce::MidiBuffer midi;
-        Readings readings;
-
-        for (size_t start = 0; start + hostBlockSize <= samples.size(); start += hostBlockSize)
-        {
-            buffer.copyFrom (0, 0, samples.data() + start, hostBlockSize);
-            buffer.copyFrom (1, 0, samples.data() + start, hostBlockSize);
-            processor.processBlock (buffer, midi);
-
-            // The window handed over ends where this block began.
-            if (processor.pitchBlockReady.exchange (false))
-            {
-                processor.detectPitch();
-                const auto read = processor.pitchConfidence.load() > 0.0f;
-                readings.emplace_back (start, read ? std::optional<double> (processor.detectedFrequency.load()) : std::nullopt);
-            }
-        }
-
-        return readings;
+        return testing_helpers::readEveryHandOff (samples, rate, hostBlockSize);
     } });
 
     for (const auto* method : { "yin", "yinfft" })
