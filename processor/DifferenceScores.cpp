@@ -63,9 +63,20 @@ int DifferenceScores::firstDipUnder (double threshold, int lastLagToSearch) noex
     return deepest;
 }
 
-int DifferenceScores::deepestNear (double lag, int maxLag) noexcept
+int DifferenceScores::deepestIn (int first, int last) noexcept
 {
     auto& score = *this;
+    auto deepest = first;
+
+    for (auto lag = first + 1; lag <= last; ++lag)
+        if (score[lag] < score[deepest])
+            deepest = lag;
+
+    return deepest;
+}
+
+int DifferenceScores::deepestNear (double lag, int maxLag) noexcept
+{
     const auto reach = std::max (2.0, 0.03 * lag);
     const auto first = (int) std::ceil (lag - reach);
     const auto last = (int) std::floor (lag + reach);
@@ -73,11 +84,5 @@ int DifferenceScores::deepestNear (double lag, int maxLag) noexcept
     if (first < 2 || last > maxLag)
         return -1;
 
-    auto deepest = first;
-
-    for (auto other = first + 1; other <= last; ++other)
-        if (score[other] < score[deepest])
-            deepest = other;
-
-    return deepest;
+    return deepestIn (first, last);
 }

@@ -53,6 +53,9 @@ public:
     */
     int firstDipUnder (double threshold, int lastLagToSearch) noexcept;
 
+    /** The lag with the lowest score from first to last; the first of equal ones. */
+    int deepestIn (int first, int last) noexcept;
+
     /** The deepest lag within 3 % (at least two lags) of the given one, or -1 when that
         reaches past maxLag or below lag 2.
     */

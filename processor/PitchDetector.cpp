@@ -15,8 +15,11 @@ namespace
     // Readings at or above this RMS (-40 dBFS) carry their full periodicity as confidence.
     constexpr float fullConfidenceLevel = 0.01f;
     constexpr double lowestFrequency = 50.0;
-    constexpr double highestFrequency = 2100.0;
     constexpr double acceptanceThreshold = 0.15;
+
+    // The upper edge of C7's band (A4 = 440 Hz): a top note tuned a little sharp, as a
+    // piano's is, is read whole, and nothing past the edge is read at all.
+    constexpr double highestFrequency = 2154.334;
 
     // The shortest period read, in samples: below it a dip is sampled too coarsely for its
     // interpolation, which reads up to half a semitone sharp, or for a first dip under the
@@ -36,6 +39,34 @@ namespace
     constexpr double lowPassCorner = 1000.0;
     constexpr double butterworthQuality = 0.70710678118654752;
 
+    // An ensemble, a choir or a section, is only weakly periodic: its voices drift apart
+    // within a period. Without a dip under the threshold, the deepest dip of the range is
+    // the period when it is this deep and the block as it came fits it about as well,
+    // while noise, whose deepest dip lies far higher, gives none. Only a sustained sound
+    // of at least the level (-48 dBFS RMS) counts: breath through a singer's formants is
+    // as weakly periodic, but quieter, and a tone that starts within the block has its
+    // dip pulled off its period by the silence before it.
+    constexpr double ensembleThreshold = 0.32;
+    constexpr double rawEnsembleThreshold = 0.45;
+    constexpr float weakPeriodLevel = 0.004f;
+
+    // A block is sustained when each of these stretches of it, 1.4 ms at 44.1 kHz, carries
+    // at least the share of the mean energy of a stretch.
+    constexpr int sustainStretches = 32;
+    constexpr double sustainShare = 0.01;
+
+    // Past about 1.2 kHz that low-pass weakens a note's fundamental and removes its
+    // harmonics while noise below the corner stays, so a high note in noise, or a quiet
+    // one over a sample's own hiss, shows no period there. When the block shows none,
+    // periods from this frequency up are sought again with the corner this high, where
+    // a high note keeps its fundamental and its second harmonic. The same second look is
+    // taken when the period found is a multiple of a short lag whose dip reaches this
+    // deep: noise can push the high note's own dip over the threshold and leave a later
+    // multiple under it.
+    constexpr double secondLookLowestFrequency = 900.0;
+    constexpr double secondLookCorner = 3000.0;
+    constexpr double secondLookHintDepth = 0.7;
+
     // The low-pass starts from silence at the block's first sample: the analysis begins
     // once it has settled, 1.5 ms later at 44.1 kHz.
     constexpr int settlingSamples = 64;
@@ -54,6 +85,15 @@ namespace
     constexpr double multipleShare = 0.6;
     constexpr double multipleMargin = 0.04;
     constexpr double rawMultipleMargin = 0.05;
+
+    // ...or, for a candidate already this shallow, when the multiple's dip is several times
+    // deeper and the block as it came fits the multiple clearly better too: a plucked string
+    // late in its note, whose second harmonic outlasts the fundamental, leaves the candidate
+    // too little depth for the margins. In noise the block as it came fits every lag
+    // alike but for the note's share, so it is judged by a milder share.
+    constexpr double relativeMultipleFloor = 0.03;
+    constexpr double relativeMultipleShare = 0.2;
+    constexpr double rawRelativeMultipleShare = 0.85;
 
     // ...while the candidate's other multiples, half or third periods again, fit no better
     // than this share of the candidate itself.
@@ -136,10 +176,10 @@ namespace
     };
 
     /** The analysed samples of a block, low-passed: blockSize - settlingSamples of them. */
-    void lowPass (const float* block, float* destination, double sampleRate) noexcept
+    void lowPass (const float* block, float* destination, double sampleRate, double corner) noexcept
     {
         std::array<LowPassSection, lowPassStretches> sections;
-        sections.fill (LowPassSection::design (std::min (lowPassCorner, 0.25 * sampleRate), sampleRate, butterworthQuality));
+        sections.fill (LowPassSection::design (std::min (corner, 0.25 * sampleRate), sampleRate, butterworthQuality));
 
         for (int i = 0; i < settlingSamples; ++i)
             for (int stretch = 0; stretch < lowPassStretches; ++stretch)
@@ -163,6 +203,26 @@ namespace
         /** The raw difference at the whole lag nearest a dip's bottom. */
         double rawAt (int lag) noexcept       { return raw.differenceAt ((int) std::lround (score.vertexAt (lag).lag)); }
     };
+
+    /** Whether no stretch of the analysed samples is much quieter than the others. */
+    bool isSustained (const float* samples) noexcept
+    {
+        constexpr int length = analysedLength / sustainStretches;
+        std::array<double, sustainStretches> energies {};
+        double total = 0.0;
+
+        for (int stretch = 0; stretch < sustainStretches; ++stretch)
+            total += energies[(size_t) stretch] = sumOfSquares (samples + stretch * length, length);
+
+        return *std::min_element (energies.begin(), energies.end()) >= sustainShare * total / sustainStretches;
+    }
+
+    /** Whether a lag is two or more times a shorter one, within 2 % or a lag and a half. */
+    bool isMultipleOf (double lag, double shorter) noexcept
+    {
+        const auto times = std::round (lag / shorter);
+        return times >= 2.0 && std::abs (lag - times * shorter) <= std::max (1.5, 0.02 * lag);
+    }
 
     /** The period among a candidate dip, its halves and thirds, and its multiples.
 
@@ -216,8 +276,10 @@ namespace
                     break;
 
                 const auto depth = differences.depthAt (lag);
+                const auto byMargin = depth < multipleShare * here.depth && here.depth - depth > multipleMargin;
+                const auto byShare = here.depth >= relativeMultipleFloor && depth < relativeMultipleShare * here.depth;
 
-                if (! (depth < multipleShare * here.depth && here.depth - depth > multipleMargin))
+                if (! (byMargin || byShare))
                     continue;
 
                 auto othersFitNoBetter = true;
@@ -236,7 +298,10 @@ namespace
                 if (rawAtCandidate < 0.0)
                     rawAtCandidate = differences.rawAt (candidate);
 
-                if (differences.rawAt (lag) < rawAtCandidate - rawMultipleMargin)
+                const auto rawAtMultiple = differences.rawAt (lag);
+
+                if ((byMargin && rawAtMultiple < rawAtCandidate - rawMultipleMargin)
+                    || (byShare && rawAtMultiple < rawRelativeMultipleShare * rawAtCandidate))
                     fundamental = lag;
             }
 
@@ -277,27 +342,75 @@ PitchDetector::Detection PitchDetector::detect (const float* block, double sampl
 
     // The compared window is at least as long as the longest period, and one lag past the
     // longest period is computed too, so that a dip at the end of the range has both
-    // neighbours and a dip that still falls there lies below the range.
-    const auto maxLag = (int) std::min (rate / lowestFrequency, (double) (analysedLength / 2 - 1));
-    const auto minLag = std::max (2, (int) std::ceil (std::min (std::max (rate / highestFrequency, shortestPeriod), (double) blockSize)));
-    const auto lastLag = maxLag + 1;
-    const auto windowLength = analysedLength - lastLag;
+    // neighbours and a dip that still falls there lies below the range. The search starts
+    // at the last whole lag below the shortest period, whose dip's bottom may lie inside
+    // the range; the frequency read decides.
+    Range range;
+    range.maxLag = (int) std::min (rate / lowestFrequency, (double) (analysedLength / 2 - 1));
+    range.minLag = std::max ({ 2, (int) std::floor (std::min (rate / highestFrequency, (double) blockSize)),
+                               (int) std::ceil (shortestPeriod) });
+    range.lastCandidate = range.maxLag;
 
     const auto rms = (float) std::sqrt (sumOfSquares (block, blockSize) * (1.0 / blockSize));
 
     if (rms < levelGate)
         return { Outcome::silence };
 
-    if (minLag > maxLag)
+    if (range.minLag > range.maxLag)
         return { Outcome::noPitch };
 
-    lowPass (block, lowPassed, rate);
+    const auto loud = rms >= weakPeriodLevel;
+    auto period = findPeriod (block, rate, lowPassCorner, range, loud);
+
+    if (period.outcome != Search::aboveRange)
+    {
+        auto secondLook = range;
+        secondLook.lastCandidate = std::min (range.maxLag, (int) std::floor (rate / secondLookLowestFrequency));
+
+        if (period.outcome == Search::noDip && secondLook.lastCandidate >= range.minLag)
+        {
+            period = findPeriod (block, rate, secondLookCorner, secondLook, loud);
+        }
+        else if (period.outcome == Search::found && period.shortDivisor > 0)
+        {
+            const auto shorter = findPeriod (block, rate, secondLookCorner, secondLook, loud);
+
+            // The block as it came must fit the short period about as well as the long one.
+            if (shorter.outcome == Search::found && isMultipleOf (period.lag, shorter.lag))
+            {
+                const auto windowLength = analysedLength - (range.maxLag + 1);
+                const RawWindow raw { block + settlingSamples, windowLength, sumOfSquares (block + settlingSamples, windowLength) };
+
+                if (raw.differenceAt ((int) std::lround (shorter.lag)) <= raw.differenceAt ((int) std::lround (period.lag)) + rawSubmultipleTolerance)
+                    period = shorter;
+            }
+        }
+    }
+
+    const auto frequency = rate / period.lag;
+
+    if (period.outcome != Search::found || frequency > highestFrequency || period.lag < shortestPeriod - 0.5)
+        return { Outcome::noPitch };
+
+    // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
+    const auto periodicity = (float) (1.0 - period.score);
+    const auto confidence = juce::jlimit (0.0f, 1.0f, periodicity * std::min (1.0f, rms / fullConfidenceLevel));
+    return { Outcome::pitch, frequency, confidence };
+}
+
+PitchDetector::Period PitchDetector::findPeriod (const float* block, double rate, double corner, const Range& range,
+                                                bool loudEnoughForWeakPeriods) noexcept
+{
+    const auto lastLag = range.maxLag + 1;
+    const auto windowLength = analysedLength - lastLag;
+
+    lowPass (block, lowPassed, rate, corner);
     const auto* x = lowPassed.get();
     const auto leadingEnergy = sumOfSquares (x, windowLength);
     const auto floor = roundingFloor * (leadingEnergy + sumOfSquares (x + windowLength, analysedLength - windowLength));
 
     if (leadingEnergy <= floor)
-        return { Outcome::noPitch };
+        return { Search::noDip };
 
     // Cross term sum x[k] x[k + t] for every lag at once, as a correlation through one
     // complex FFT that carries the window (real part) and the analysed samples (imaginary part).
@@ -342,25 +455,46 @@ PitchDetector::Detection PitchDetector::detect (const float* block, double sampl
 
     DifferenceScores scores ({ score.get(), x, transformed.get(), windowLength, lastLag, leadingEnergy, floor });
 
-    for (int lag = 2; lag < minLag; ++lag)
+    // A dip before the last lag searched is a tone above the range, whose next dip would
+    // read an octave low.
+    for (int lag = 2; lag < range.minLag; ++lag)
         if (scores[lag] < scores[lag - 1] && scores[lag] <= scores[lag + 1] && scores.vertexAt (lag).depth < aboveRangeThreshold)
-            return { Outcome::noPitch };
+            return { Search::aboveRange };
 
-    // A first dip before the shortest period is a tone above the range, whose next dip
-    // would read an octave low; one still falling at the last lag lies below the range.
-    const auto candidate = scores.firstDipUnder (acceptanceThreshold, lastLag);
-
-    if (candidate < minLag || candidate > maxLag)
-        return { Outcome::noPitch };
-
+    // One still falling at the last lag lies below the range.
+    const auto searchesAll = range.lastCandidate == range.maxLag;
+    auto candidate = scores.firstDipUnder (acceptanceThreshold, std::min (lastLag, range.lastCandidate + 1));
     Differences differences { scores, { block + settlingSamples, windowLength, sumOfSquares (block + settlingSamples, windowLength) },
-                              minLag, maxLag };
-    const auto bestLag = periodOf (differences, candidate);
-    const auto at = scores[bestLag];
-    const auto refinedLag = scores.vertexAt (bestLag).lag;
+                              range.minLag, range.maxLag };
 
-    // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
-    const auto periodicity = (float) (1.0 - at);
-    const auto confidence = juce::jlimit (0.0f, 1.0f, periodicity * std::min (1.0f, rms / fullConfidenceLevel));
-    return { Outcome::pitch, rate / refinedLag, confidence };
+    if (candidate < 0 && searchesAll && loudEnoughForWeakPeriods && isSustained (x))
+    {
+        const auto deepest = scores.deepestIn (range.minLag, range.maxLag);
+
+        if (scores[deepest] < ensembleThreshold && scores[deepest] < scores[deepest - 1] && scores[deepest] <= scores[deepest + 1]
+            && differences.rawAt (deepest) < rawEnsembleThreshold)
+            candidate = deepest;
+    }
+
+    if (candidate < range.minLag || candidate > range.lastCandidate)
+        return { Search::noDip };
+
+    const auto bestLag = periodOf (differences, candidate);
+    const auto refined = scores.vertexAt (bestLag).lag;
+
+    // A period that is a multiple of a lag within the second look's whose dip is deep
+    // enough: a high note whose own dip noise pushed over the threshold.
+    auto shortDivisor = 0;
+
+    if (searchesAll && refined >= 2.0 * range.minLag)
+    {
+        const auto shortest = std::min ({ range.maxLag, (int) std::floor (rate / secondLookLowestFrequency), (int) std::ceil (refined / 2.0) + 1 });
+
+        for (int lag = range.minLag; lag <= shortest && shortDivisor == 0; ++lag)
+            if (scores[lag] < secondLookHintDepth && scores[lag] < scores[lag - 1] && scores[lag] <= scores[lag + 1]
+                && isMultipleOf (refined, scores.vertexAt (lag).lag))
+                shortDivisor = lag;
+    }
+
+    return { Search::found, refined, scores[bestLag], shortDivisor };
 }

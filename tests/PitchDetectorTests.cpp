@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing_helpers::captureBlock;
 using testing_helpers::makeSignal;
 using testing_helpers::makeSine;
@@ -311,6 +313,155 @@ TEST (PitchDetector, TonesInNoiseAreReadAtTheirPeriod)
         }
 
         EXPECT_GE (right, frames * 9 / 10) << tone << " Hz";
+    }
+}
+
+TEST (PitchDetector, RecordedInstrumentsAreReadAtTheirNote)
+{
+    // What recorded instruments showed: a high note in noise loses its harmonics and half
+    // its fundamental to the voice low-pass while the noise below stays; a plucked string
+    // late in its note keeps little fundamental beside its second harmonic; a choir's
+    // voices drift apart within a period, so no dip reaches the usual threshold.
+    using namespace testing_helpers::sung_vowels;
+    constexpr double rate = 44100.0;
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+    juce::Random random (22);
+
+    // Partials at the given amplitudes and random phases, with white noise this far below
+    // the tone's RMS (none for 0).
+    const auto tone = [&] (double frequency, std::vector<double> partials, double signalToNoise)
+    {
+        std::vector<double> phases;
+
+        for (size_t h = 0; h < partials.size(); ++h)
+            phases.push_back (random.nextDouble() * twoPi);
+
+        auto block = makeSignal (blockSize, [&] (int i)
+        {
+            double sample = 0.0;
+
+            for (size_t h = 0; h < partials.size(); ++h)
+                sample += partials[h] * std::sin (phases[h] + twoPi * frequency * (double) (h + 1) * i / rate);
+
+            return 0.2f * (float) sample;
+        });
+
+        if (signalToNoise > 0.0)
+        {
+            double energy = 0.0;
+
+            for (auto sample : block)
+                energy += (double) sample * sample;
+
+            const auto noise = makeNoise (blockSize, NoiseColour::white, 10.0 * std::log10 (energy / blockSize) - signalToNoise,
+                                          random.nextInt64());
+
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] += noise[i];
+        }
+
+        return block;
+    };
+
+    // Eight voices of a choir on one note, each a little off it with its own vibrato,
+    // jitter and breath.
+    const auto choir = [] (double note)
+    {
+        std::vector<float> sum;
+
+        for (int voice = 0; voice < 8; ++voice)
+        {
+            Phrase phrase;
+            phrase.notes = { note + 0.12 * (voice - 3.5) / 3.5 };
+            phrase.noteSeconds = { 1.0 };
+            phrase.vibratoRate = 5.0 + 0.2 * voice;
+            phrase.jitter = 0.02;
+            phrase.seed = 100 + voice;
+            const auto sung = sing (phrase, rate, -30.0);
+
+            sum.resize (sung.samples.size(), 0.0f);
+
+            for (size_t i = 0; i < sung.samples.size(); ++i)
+                sum[i] += sung.samples[i];
+        }
+
+        return sum;
+    };
+
+    struct Case
+    {
+        const char* name;
+        double frequency;
+        std::function<std::vector<float> (int frame)> block;
+        double share = 0.9;     // of the frames read right at least
+    };
+
+    const auto choirOnG2 = choir (43.0);
+
+    const Case cases[] = {
+        { "a clarinet's G6 (odd partials) at 10 dB SNR", 1568.0, [&] (int) { return tone (1568.0, { 0.4, 0.0, 1.0, 0.0, 0.7 }, 10.0); } },
+        { "a clarinet's A#6 at 10 dB SNR", 1864.7, [&] (int) { return tone (1864.7, { 0.4, 0.0, 1.0, 0.0, 0.7 }, 10.0); } },
+        { "a violin's C7 at 10 dB SNR", 2093.0, [&] (int) { return tone (2093.0, { 0.5, 1.0, 0.6, 0.4 }, 10.0); } },
+        { "a guitar's E2 whose fundamental has died away", 82.41, [&] (int) { return tone (82.41, { 0.14, 1.0, 0.0, 0.3 }, 0.0); } },
+        { "a choir on G2", 98.0, [&] (int frame) {
+            const auto start = choirOnG2.begin() + 8192 + 512 * frame;
+            return std::vector<float> (start, start + blockSize); }, 0.66 },
+    };
+
+    PitchDetector detector;
+
+    for (const auto& c : cases)
+    {
+        int right = 0, wrong = 0;
+        constexpr int frames = 40;
+
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const auto detection = detector.detect (c.block (frame).data(), rate);
+
+            if (detection.outcome == PitchDetector::Outcome::pitch)
+                (std::abs (centsBetween (detection.frequency, c.frequency)) <= 50.0 ? right : wrong) += 1;
+        }
+
+        EXPECT_GE (right, frames * c.share) << c.name << ": " << right << " of " << frames;
+        EXPECT_EQ (wrong, 0) << c.name;
+    }
+}
+
+TEST (PitchDetector, TheRangeEndsAtTheUpperEdgeOfC7)
+{
+    // A piano's C7 is tuned sharp: 15 cents sharp it has a period under 21 samples at
+    // 44.1 kHz. It is read whole; past the edge of C7's band nothing is.
+    PitchDetector detector;
+    const auto sharpC7 = 2093.005 * std::pow (2.0, 15.0 / 1200.0);
+    const auto edge = 2093.005 * std::pow (2.0, 50.0 / 1200.0);
+
+    for (auto rate : { 44100.0, 48000.0 })
+    {
+        for (auto phase : { 0.0, 0.7, 1.9, 2.6 })
+        {
+            const auto block = [&] (double frequency)
+            {
+                return makeSignal (blockSize, [=] (int i)
+                {
+                    return 0.5f * (float) std::sin (phase + juce::MathConstants<double>::twoPi * frequency * i / rate);
+                });
+            };
+
+            for (auto frequency : { sharpC7, edge * 0.998 })
+            {
+                const auto detection = detector.detect (block (frequency).data(), rate);
+                ASSERT_EQ (detection.outcome, PitchDetector::Outcome::pitch) << frequency << " Hz at " << rate;
+                EXPECT_NEAR (centsBetween (detection.frequency, frequency), 0.0, 5.0) << frequency << " Hz at " << rate;
+            }
+
+            for (auto frequency : { edge * 1.004, 2200.0 })
+            {
+                const auto detection = detector.detect (block (frequency).data(), rate);
+                EXPECT_EQ (detection.outcome, PitchDetector::Outcome::noPitch) << frequency << " Hz at " << rate << " read "
+                                                                               << detection.frequency;
+            }
+        }
     }
 }
 
