@@ -75,11 +75,8 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
     keepPixels (true);
 
     setSize (EditorLayout::baseWidth, EditorLayout::baseHeight);
+    setConstrainer (&sizeRules);
     setResizable (true, true);
-    setResizeLimits (585, 560, 2400, 1600);
-
-    if (auto* sizeRules = getConstrainer())
-        sizeRules->setFixedAspectRatio ((double) EditorLayout::baseWidth / (double) EditorLayout::baseHeight);
 
     ticker.start();
 }

@@ -3,6 +3,7 @@
 #include "editor/Background.h"
 #include "editor/CardStrip.h"
 #include "editor/ChartWindow.h"
+#include "editor/DisplayFitConstrainer.h"
 #include "editor/DisplayTicker.h"
 #include "editor/EditorLayout.h"
 #include "editor/Footer.h"
@@ -139,6 +140,11 @@ private:
     void launchCard (std::unique_ptr<juce::Component> card, juce::Rectangle<int> pointAt);
 
     //==============================================================================
+    // From 585 x 560 to 2400 x 1600 at the ratio of the base size, and never larger than
+    // the display the window is on.
+    DisplayFitConstrainer sizeRules { *this, 585, 560, 2400, 1600,
+                                      (double) EditorLayout::baseWidth / (double) EditorLayout::baseHeight };
+
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
     PitchTracker pitchTracker;
