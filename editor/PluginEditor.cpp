@@ -75,11 +75,8 @@ TonalithAudioProcessorEditor::TonalithAudioProcessorEditor (TonalithAudioProcess
     keepPixels (true);
 
     setSize (EditorLayout::baseWidth, EditorLayout::baseHeight);
+    setConstrainer (&sizeRules);
     setResizable (true, true);
-    setResizeLimits (585, 560, 2400, 1600);
-
-    if (auto* sizeRules = getConstrainer())
-        sizeRules->setFixedAspectRatio ((double) EditorLayout::baseWidth / (double) EditorLayout::baseHeight);
 
     ticker.start();
 }
@@ -126,6 +123,7 @@ void TonalithAudioProcessorEditor::showSavedState()
 
     // Restored without a change notification: the text is the processor's already.
     frequencyEntry.showRestoredText (audioProcessor.lastFreqInput.get());
+    boxTextSeen = frequencyEntry.frequencyInput.getText();
     analysisCountdown = 0;
 
     if (frequencyEntry.frequencyInput.getText().isNotEmpty())
@@ -208,8 +206,13 @@ juce::String TonalithAudioProcessorEditor::getKeyHint() const
 //==============================================================================
 void TonalithAudioProcessorEditor::textEditorTextChanged (juce::TextEditor&)
 {
-    audioProcessor.setLastFreqInput (frequencyEntry.frequencyInput.getText());
+    boxTextSeen = frequencyEntry.frequencyInput.getText();
+    audioProcessor.setLastFreqInput (boxTextSeen);
     analysisCountdown = debounceTicks;
+
+    // Typing takes the box over: the detected pitch must not write into what is typed.
+    if (audioProcessor.listening.load())
+        setListening (false);
 }
 
 void TonalithAudioProcessorEditor::timerCallback()
@@ -240,7 +243,14 @@ void TonalithAudioProcessorEditor::timerCallback()
         cardStrip.showSpectrum (frame.data(), (int) frame.size());
 
     if (audioProcessor.listening.load())
-        showDetectedPitch();
+    {
+        // The box tells of a keystroke only later, with a posted message; text the editor
+        // has not seen yet is the user's, and is not written over in the meantime.
+        if (frequencyEntry.frequencyInput.getText() != boxTextSeen)
+            setListening (false);
+        else
+            showDetectedPitch();
+    }
 }
 
 void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
@@ -283,6 +293,7 @@ void TonalithAudioProcessorEditor::showDetectedPitch()
     if (! isAnalysableFrequency (typed) || std::abs (typed - text.getDoubleValue()) >= 0.05)
     {
         box.setText (text, false);
+        boxTextSeen = box.getText();
         analyseFrequency();
     }
 
@@ -291,15 +302,19 @@ void TonalithAudioProcessorEditor::showDetectedPitch()
 
 void TonalithAudioProcessorEditor::onListenClicked()
 {
-    const auto nowListening = ! audioProcessor.listening.load();
-    audioProcessor.listening.exchange (nowListening);
+    setListening (! audioProcessor.listening.load());
+}
 
-    if (nowListening)
+void TonalithAudioProcessorEditor::setListening (bool shouldListen)
+{
+    audioProcessor.listening.exchange (shouldListen);
+
+    if (shouldListen)
         pitchTracker.reset();
 
-    frequencyEntry.listenButton.setToggleState (nowListening, juce::dontSendNotification);
+    frequencyEntry.listenButton.setToggleState (shouldListen, juce::dontSendNotification);
 
-    if (! nowListening)
+    if (! shouldListen)
         frequencyEntry.hintLabel.setText (getKeyHint(), juce::dontSendNotification);
 }
 

@@ -3,6 +3,7 @@
 #include "editor/Background.h"
 #include "editor/CardStrip.h"
 #include "editor/ChartWindow.h"
+#include "editor/DisplayFitConstrainer.h"
 #include "editor/DisplayTicker.h"
 #include "editor/EditorLayout.h"
 #include "editor/Footer.h"
@@ -31,7 +32,7 @@ class TonalithAudioProcessor;
     the 33 ms timer (on the display's refresh) that animates the glow, debounces
     typing and brings spectrum frames and detected pitches over from the processor.
     While listening, the pitch tracker decides which note is being sung and the box
-    follows it.
+    follows it, until the user types into the box: typing ends listening.
 
     The processor keeps the key and the frequency text, so every new editor starts
     where the last one stopped.
@@ -133,14 +134,23 @@ private:
     //==============================================================================
     void showSavedState();
     void onListenClicked();
+    void setListening (bool shouldListen);
     void showDetectedPitch();
     juce::String getKeyHint() const;
     void launchCard (std::unique_ptr<juce::Component> card, juce::Rectangle<int> pointAt);
 
     //==============================================================================
+    // From 585 x 560 to 2400 x 1600 at the ratio of the base size, and never larger than
+    // the display the window is on.
+    DisplayFitConstrainer sizeRules { *this, 585, 560, 2400, 1600,
+                                      (double) EditorLayout::baseWidth / (double) EditorLayout::baseHeight };
+
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
     PitchTracker pitchTracker;
+
+    // The box text as the editor last wrote it or heard of it from the box.
+    juce::String boxTextSeen;
 
     int selectedKey = -1;
     int restoresSeen = 0;

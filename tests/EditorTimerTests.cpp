@@ -326,6 +326,72 @@ TEST (EditorListening, SwitchingOffPutsTheKeyHintBack)
     }
 }
 
+TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
+{
+    // The box tells the editor of a keystroke with a posted message, which may arrive
+    // before or after the next tick. The tick used to write the tone back into the box
+    // the user had just emptied, and the box ended as 440.0300.
+    for (const auto messageBeforeTick : { true, false })
+    {
+        SCOPED_TRACE (messageBeforeTick ? "change message before the tick" : "tick before the change message");
+        EditorHarness h;
+        h.processor.prepareToPlay (rate, 512);
+        h.clickKey (9);
+        startListening (h);
+
+        const auto tone = testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate);
+        hearBlock (h, tone);
+        hearBlock (h, tone);
+        ASSERT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "440.0");
+
+        // Select all, delete, type 300, while the tone goes on between the keys.
+        const juce::KeyPress keys[] = { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
+                                        juce::KeyPress (juce::KeyPress::deleteKey),
+                                        juce::KeyPress ('3', {}, '3'), juce::KeyPress ('0', {}, '0'),
+                                        juce::KeyPress ('0', {}, '0') };
+
+        for (const auto& key : keys)
+        {
+            h.pressKeyInBox (key, messageBeforeTick);
+            hearBlock (h, tone);
+            testing_helpers::dispatchPendingMessages();
+        }
+
+        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "300");
+        EXPECT_EQ (h.processor.lastFreqInput.get(), "300");
+        EXPECT_FALSE (h.processor.listening.load());
+        EXPECT_FALSE (h.editor->frequencyEntry.listenButton.getToggleState());
+        EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Key of A selected. Type a frequency.");
+
+        // What was typed is analysed, and stays while the tone goes on.
+        h.tick (TonalithAudioProcessorEditor::debounceTicks);
+        EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "D4");
+
+        for (int block = 0; block < 3; ++block)
+            hearBlock (h, tone);
+
+        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "300");
+        EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "D4");
+    }
+}
+
+TEST (EditorListening, KeysThatLeaveTheTextAloneKeepListening)
+{
+    EditorHarness h;
+    h.processor.prepareToPlay (rate, 512);
+    startListening (h);
+
+    for (const auto& key : { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
+                             juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::homeKey) })
+        h.pressKeyInBox (key);
+
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+
+    EXPECT_TRUE (h.processor.listening.load());
+    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
+}
+
 //==============================================================================
 /** The whole road: audio on its own thread, the editor's real timer on this one. */
 TEST (EditorEndToEnd, ASung440HzReachesTheSpectraTheBoxAndTheResultPanel)

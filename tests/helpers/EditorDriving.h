@@ -48,6 +48,25 @@ namespace testing_helpers
             dispatchPendingMessages();
         }
 
+        /** A key pressed in the frequency box, as the keyboard delivers it to the box that
+            has the focus. The box tells the editor of a change later, with a posted
+            message: deliver decides whether that message arrives before this returns.
+        */
+        void pressKeyInBox (const juce::KeyPress& key, bool deliver = true)
+        {
+            editor->frequencyEntry.frequencyInput.keyPressed (key);
+
+            if (deliver)
+                dispatchPendingMessages();
+        }
+
+        /** Types each character of the text into the box, one key at a time. */
+        void typeKeys (const juce::String& text)
+        {
+            for (auto character : text)
+                pressKeyInBox (juce::KeyPress (0, juce::ModifierKeys(), character));
+        }
+
         void click (juce::Button& button)
         {
             button.triggerClick();
