@@ -1,3 +1,4 @@
+#include "helpers/PitchSignals.h"
 #include "helpers/ProcessorFeeding.h"
 #include "helpers/SungVowels.h"
 
@@ -71,6 +72,39 @@ namespace
         }
     }
 
+    // detectPitch on a block that takes the second look: a clarinet's G6 (1568 Hz, odd
+    // partials) at 10 dB SNR, whose period the first low-pass loses in the noise.
+    void detectPitchOnHighNoteInNoise (benchmark::State& state)
+    {
+        constexpr double rate = 44100.0;
+        auto block = testing_helpers::makeSignal (fftSize, [] (int i)
+        {
+            const auto phase = juce::MathConstants<double>::twoPi * 1568.0 * i / rate;
+            return (float) (0.08 * std::sin (phase) + 0.2 * std::sin (3.0 * phase) + 0.14 * std::sin (5.0 * phase));
+        });
+
+        double energy = 0.0;
+
+        for (auto sample : block)
+            energy += (double) sample * sample;
+
+        const auto noise = testing_helpers::pitch_signals::makeNoise (fftSize, testing_helpers::pitch_signals::NoiseColour::white,
+                                                                      10.0 * std::log10 (energy / fftSize) - 10.0, 7);
+
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] += noise[i];
+
+        TonalithAudioProcessor processor;
+        processor.prepareToPlay (rate, 512);
+        testing_helpers::captureBlock (processor, block);
+
+        for (auto _ : state)
+        {
+            processor.detectPitch();
+            benchmark::DoNotOptimize (processor.detectedFrequency.load());
+        }
+    }
+
     void sameBlocks (benchmark::internal::Benchmark* benchmark)
     {
         benchmark->Args ({ 44100, 220 })->Args ({ 48000, 220 })->Args ({ 44100, 55 })->Args ({ 48000, 1760 })
@@ -80,6 +114,7 @@ namespace
 
 BENCHMARK (detectPitch)->Apply (sameBlocks);
 BENCHMARK (detectPitchOnSungVowel)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (detectPitchOnHighNoteInNoise)->Unit (benchmark::kMicrosecond);
 BENCHMARK (aubioYinFft)->Apply (sameBlocks);
 
 BENCHMARK_MAIN();
