@@ -339,8 +339,7 @@ void TonalithAudioProcessorEditor::openChartWindow()
     if (chartWindow != nullptr)
     {
         chartWindow->setKey (selectedKey);
-        chartWindow->setVisible (true);
-        chartWindow->toFront (true);
+        chartWindow->showAgain();
         return;
     }
 
