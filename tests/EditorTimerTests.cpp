@@ -18,6 +18,29 @@ namespace
     constexpr double rate = 44100.0;
     const juce::String listeningPrompt ("Listening - play or sing a clear note...");
 
+    /** Gives the frequency box the keyboard focus, as a click into it would, in an editor
+        on the desktop. Another window that appears may take the focus away; this gives it
+        back, delivering messages only then.
+    */
+    bool focusBox (EditorHarness& h)
+    {
+        auto& box = h.editor->frequencyEntry.frequencyInput;
+
+        for (int attempt = 0; attempt < 200 && ! box.hasKeyboardFocus (false); ++attempt)
+        {
+            h.editor->toFront (true);
+            box.grabKeyboardFocus();
+
+            if (! box.hasKeyboardFocus (false))
+            {
+                testing_helpers::dispatchPendingMessages();
+                juce::Thread::sleep (10);
+            }
+        }
+
+        return box.hasKeyboardFocus (false);
+    }
+
     void startListening (EditorHarness& h)
     {
         h.click (h.editor->frequencyEntry.listenButton);
@@ -352,9 +375,6 @@ TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
         hearBlock (h, note);
         ASSERT_EQ (box.getText(), "440.0");
 
-        box.grabKeyboardFocus();
-        ASSERT_TRUE (box.hasKeyboardFocus (false));
-
         const juce::KeyPress keys[] = { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
                                         juce::KeyPress (juce::KeyPress::deleteKey),
                                         juce::KeyPress ('3', {}, '3'), juce::KeyPress ('0', {}, '0'),
@@ -362,7 +382,9 @@ TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
 
         for (const auto& key : keys)
         {
+            ASSERT_TRUE (focusBox (h));
             h.pressKeyInBox (key, messageBeforeTick);
+            ASSERT_TRUE (focusBox (h));
 
             for (int block = 0; block < 3; ++block)
                 hearBlock (h, driftedNote);
@@ -388,21 +410,39 @@ TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
     }
 }
 
-TEST (EditorListening, KeysThatLeaveTheTextAloneKeepListening)
+TEST (EditorListening, WhileTheUserWorksInTheBoxListeningGoesOnBesideIt)
 {
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the box takes the keyboard focus only in a window: run the tests under Xvfb";
+
     EditorHarness h;
+    h.editor->addToDesktop (0);
+    auto& box = h.editor->frequencyEntry.frequencyInput;
     h.processor.prepareToPlay (rate, 512);
+    h.enter ("315");
     startListening (h);
 
-    for (const auto& key : { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
-                             juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::homeKey) })
+    // Keys that leave the text alone: the box keeps its text and selection, the hint
+    // names the pitch, and listening goes on.
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::homeKey),
+                             juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0) })
         h.pressKeyInBox (key);
 
-    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
-    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+    ASSERT_TRUE (focusBox (h));
+
+    for (int block = 0; block < 3; ++block)
+        hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
 
     EXPECT_TRUE (h.processor.listening.load());
-    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
+    EXPECT_EQ (box.getText(), "315");
+    EXPECT_EQ (box.getHighlightedRegion(), juce::Range<int> (0, 3));
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 330.0 Hz");
+
+    // Elsewhere, the box follows the pitch again.
+    box.giveAwayKeyboardFocus();
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+    EXPECT_EQ (box.getText(), "330.0");
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "315");
 }
 
 //==============================================================================
