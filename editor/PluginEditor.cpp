@@ -123,7 +123,6 @@ void TonalithAudioProcessorEditor::showSavedState()
 
     // Restored without a change notification: the text is the processor's already.
     frequencyEntry.showRestoredText (audioProcessor.lastFreqInput.get());
-    boxTextSeen = frequencyEntry.frequencyInput.getText();
     analysisCountdown = 0;
 
     if (frequencyEntry.frequencyInput.getText().isNotEmpty())
@@ -206,8 +205,7 @@ juce::String TonalithAudioProcessorEditor::getKeyHint() const
 //==============================================================================
 void TonalithAudioProcessorEditor::textEditorTextChanged (juce::TextEditor&)
 {
-    boxTextSeen = frequencyEntry.frequencyInput.getText();
-    audioProcessor.setLastFreqInput (boxTextSeen);
+    audioProcessor.setLastFreqInput (frequencyEntry.frequencyInput.getText());
     analysisCountdown = debounceTicks;
 
     // Typing takes the box over: the detected pitch must not write into what is typed.
@@ -243,14 +241,7 @@ void TonalithAudioProcessorEditor::timerCallback()
         cardStrip.showSpectrum (frame.data(), (int) frame.size());
 
     if (audioProcessor.listening.load())
-    {
-        // The box tells of a keystroke only later, with a posted message; text the editor
-        // has not seen yet is the user's, and is not written over in the meantime.
-        if (frequencyEntry.frequencyInput.getText() != boxTextSeen)
-            setListening (false);
-        else
-            showDetectedPitch();
-    }
+        showDetectedPitch();
 }
 
 void TonalithAudioProcessorEditor::setAnimationPhase (float phase)
@@ -287,13 +278,14 @@ void TonalithAudioProcessorEditor::showDetectedPitch()
 
     // The box follows the sung pitch to its one decimal, so the panel's note and cents
     // are the voice's; text that gives no usable frequency is replaced like an empty box.
+    // A box the user is working in keeps its text and selection; the hint names the pitch.
     const auto text = fixedText (*shown, 1);
     const auto typed = parseFrequencyText (box.getText());
 
-    if (! isAnalysableFrequency (typed) || std::abs (typed - text.getDoubleValue()) >= 0.05)
+    if (! box.hasKeyboardFocus (false)
+        && (! isAnalysableFrequency (typed) || std::abs (typed - text.getDoubleValue()) >= 0.05))
     {
         box.setText (text, false);
-        boxTextSeen = box.getText();
         analyseFrequency();
     }
 
@@ -339,8 +331,7 @@ void TonalithAudioProcessorEditor::openChartWindow()
     if (chartWindow != nullptr)
     {
         chartWindow->setKey (selectedKey);
-        chartWindow->setVisible (true);
-        chartWindow->toFront (true);
+        chartWindow->showAgain();
         return;
     }
 

@@ -32,7 +32,7 @@ class TonalithAudioProcessor;
     the 33 ms timer (on the display's refresh) that animates the glow, debounces
     typing and brings spectrum frames and detected pitches over from the processor.
     While listening, the pitch tracker decides which note is being sung and the box
-    follows it, until the user types into the box: typing ends listening.
+    follows it, except while the user works in the box; typing into it ends listening.
 
     The processor keeps the key and the frequency text, so every new editor starts
     where the last one stopped.
@@ -148,9 +148,6 @@ private:
     std::unique_ptr<ChartWindow> chartWindow;
     EditorLayout layout;
     PitchTracker pitchTracker;
-
-    // The box text as the editor last wrote it or heard of it from the box.
-    juce::String boxTextSeen;
 
     int selectedKey = -1;
     int restoresSeen = 0;

@@ -214,3 +214,36 @@ TEST_F (ChartWindowTest, TheCloseButtonOnlyHidesTheWindow)
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (100, 80, 820, 640));
 }
+
+//==============================================================================
+TEST (ChartWindowPlace, AWindowComesBackWhereItWasWhileADisplayHoldsItsTitleBar)
+{
+    constexpr int titleBar = 20;
+    const juce::Rectangle<int> left (0, 0, 1600, 1000), right (1600, 0, 1024, 700);
+
+    const struct
+    {
+        const char* name;
+        juce::Rectangle<int> frame;
+        juce::Array<juce::Rectangle<int>> userAreas;
+        juce::Rectangle<int> expected;
+    } cases[] = {
+        { "on a display",                        { 200, 100, 1100, 760 },  { left, right }, { 200, 100, 1100, 760 } },
+        { "across two displays",                 { 1000, 100, 1100, 760 }, { left, right }, { 1000, 100, 1100, 760 } },
+        { "100 pixels of title bar to hold",     { 1500, 100, 1100, 760 }, { left },        { 1500, 100, 1100, 760 } },
+        { "wider than the display",              { -300, 50, 2400, 900 },  { left },        { -300, 50, 2400, 900 } },
+        { "50 pixels of title bar to hold",      { 1550, 100, 1100, 760 }, { left },        { 500, 100, 1100, 760 } },
+        { "on a display that has gone",          { 3000, 100, 1100, 760 }, { left },        { 500, 100, 1100, 760 } },
+        { "far off to the left",                 { -5000, 300, 1100, 760 }, { left, right }, { 0, 240, 1100, 760 } },
+        { "title bar above the top",             { 200, -15, 1100, 760 },  { left },        { 200, 0, 1100, 760 } },
+        { "title bar below the bottom",          { 200, 990, 1100, 760 },  { left },        { 200, 240, 1100, 760 } },
+        { "below the shorter display",           { 1700, 750, 800, 600 },  { left, right }, { 1700, 100, 800, 600 } },
+        { "no displays known",                   { 3000, 100, 1100, 760 }, {},              { 3000, 100, 1100, 760 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (ChartWindow::placeOnDisplays (c.frame, titleBar, c.userAreas).toString(), c.expected.toString());
+    }
+}

@@ -1,4 +1,5 @@
 #include "helpers/EditorDriving.h"
+#include "helpers/WindowOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,41 @@ TEST_F (EditorChartWindow, AHiddenWindowFollowsTheKeyAndComesBack)
     EXPECT_EQ (h.editor->getChartWindow(), window);
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getName(), "Frequency Chart  |  G Major");
+}
+
+TEST_F (EditorChartWindow, AClosedWindowComesBackWhereItWas)
+{
+    // The window manager forgets a window that is hidden and places it anew when it is
+    // shown: it used to come back in the screen's top-left corner.
+    using namespace testing_helpers;
+
+    for (const auto movedByUser : { false, true })
+    {
+        SCOPED_TRACE (movedByUser ? "moved by the user" : "where it opened");
+        h.open();
+        pressShowChart();
+        auto* window = h.editor->getChartWindow();
+        const auto opened = waitUntilPlaced (*window);
+        ASSERT_TRUE (opened.has_value());
+
+        if (movedByUser)
+        {
+            const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (*opened);
+            ASSERT_NE (display, nullptr);
+            window->setTopLeftPosition (display->userArea.getPosition() + juce::Point<int> (170, 130));
+        }
+
+        const auto place = waitUntilPlaced (*window);
+        ASSERT_TRUE (place.has_value());
+        ASSERT_EQ (place->getPosition() != opened->getPosition(), movedByUser);
+
+        window->closeButtonPressed();
+        ASSERT_TRUE (waitUntil ([&] { return ! getAreaOnScreen (*window).has_value(); }));
+
+        pressShowChart();
+        EXPECT_EQ (waitUntilPlaced (*window).value_or (juce::Rectangle<int>()).toString(), place->toString());
+        EXPECT_EQ (window->getScreenBounds().toString(), place->toString());
+    }
 }
 
 TEST_F (EditorChartWindow, PressingAgainWhileOpenSwitchesTheSameWindow)

@@ -18,6 +18,29 @@ namespace
     constexpr double rate = 44100.0;
     const juce::String listeningPrompt ("Listening - play or sing a clear note...");
 
+    /** Gives the frequency box the keyboard focus, as a click into it would, in an editor
+        on the desktop. Another window that appears may take the focus away; this gives it
+        back, delivering messages only then.
+    */
+    bool focusBox (EditorHarness& h)
+    {
+        auto& box = h.editor->frequencyEntry.frequencyInput;
+
+        for (int attempt = 0; attempt < 200 && ! box.hasKeyboardFocus (false); ++attempt)
+        {
+            h.editor->toFront (true);
+            box.grabKeyboardFocus();
+
+            if (! box.hasKeyboardFocus (false))
+            {
+                testing_helpers::dispatchPendingMessages();
+                juce::Thread::sleep (10);
+            }
+        }
+
+        return box.hasKeyboardFocus (false);
+    }
+
     void startListening (EditorHarness& h)
     {
         h.click (h.editor->frequencyEntry.listenButton);
@@ -328,23 +351,30 @@ TEST (EditorListening, SwitchingOffPutsTheKeyHintBack)
 
 TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
 {
-    // The box tells the editor of a keystroke with a posted message, which may arrive
-    // before or after the next tick. The tick used to write the tone back into the box
-    // the user had just emptied, and the box ended as 440.0300.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the box takes the keyboard focus only in a window: run the tests under Xvfb";
+
+    // The user clicks into the box, selects all, deletes and types 300 while a note goes on
+    // and drifts up a semitone. The ticks used to write the note into the box between the
+    // keys: the selection went, the rest of the typing landed beside the note (440.0300).
+    // The box tells the editor of a keystroke with a posted message, which may arrive before
+    // or after the next tick.
     for (const auto messageBeforeTick : { true, false })
     {
         SCOPED_TRACE (messageBeforeTick ? "change message before the tick" : "tick before the change message");
         EditorHarness h;
+        h.editor->addToDesktop (0);
+        auto& box = h.editor->frequencyEntry.frequencyInput;
         h.processor.prepareToPlay (rate, 512);
         h.clickKey (9);
         startListening (h);
 
-        const auto tone = testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate);
-        hearBlock (h, tone);
-        hearBlock (h, tone);
-        ASSERT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "440.0");
+        const auto note = testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 440.0, rate);
+        const auto driftedNote = testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 466.16, rate);
+        hearBlock (h, note);
+        hearBlock (h, note);
+        ASSERT_EQ (box.getText(), "440.0");
 
-        // Select all, delete, type 300, while the tone goes on between the keys.
         const juce::KeyPress keys[] = { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
                                         juce::KeyPress (juce::KeyPress::deleteKey),
                                         juce::KeyPress ('3', {}, '3'), juce::KeyPress ('0', {}, '0'),
@@ -352,44 +382,67 @@ TEST (EditorListening, TypingIntoTheBoxEndsListeningAndKeepsWhatWasTyped)
 
         for (const auto& key : keys)
         {
+            ASSERT_TRUE (focusBox (h));
             h.pressKeyInBox (key, messageBeforeTick);
-            hearBlock (h, tone);
+            ASSERT_TRUE (focusBox (h));
+
+            for (int block = 0; block < 3; ++block)
+                hearBlock (h, driftedNote);
+
             testing_helpers::dispatchPendingMessages();
         }
 
-        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "300");
+        EXPECT_EQ (box.getText(), "300");
         EXPECT_EQ (h.processor.lastFreqInput.get(), "300");
         EXPECT_FALSE (h.processor.listening.load());
         EXPECT_FALSE (h.editor->frequencyEntry.listenButton.getToggleState());
         EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Key of A selected. Type a frequency.");
 
-        // What was typed is analysed, and stays while the tone goes on.
+        // What was typed is analysed, and stays while the note goes on.
         h.tick (TonalithAudioProcessorEditor::debounceTicks);
         EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "D4");
 
         for (int block = 0; block < 3; ++block)
-            hearBlock (h, tone);
+            hearBlock (h, note);
 
-        EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "300");
+        EXPECT_EQ (box.getText(), "300");
         EXPECT_EQ (h.editor->resultPanel.getResult().resultNoteName, "D4");
     }
 }
 
-TEST (EditorListening, KeysThatLeaveTheTextAloneKeepListening)
+TEST (EditorListening, WhileTheUserWorksInTheBoxListeningGoesOnBesideIt)
 {
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the box takes the keyboard focus only in a window: run the tests under Xvfb";
+
     EditorHarness h;
+    h.editor->addToDesktop (0);
+    auto& box = h.editor->frequencyEntry.frequencyInput;
     h.processor.prepareToPlay (rate, 512);
+    h.enter ("315");
     startListening (h);
 
-    for (const auto& key : { juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0),
-                             juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::homeKey) })
+    // Keys that leave the text alone: the box keeps its text and selection, the hint
+    // names the pitch, and listening goes on.
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::homeKey),
+                             juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0) })
         h.pressKeyInBox (key);
 
-    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
-    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+    ASSERT_TRUE (focusBox (h));
+
+    for (int block = 0; block < 3; ++block)
+        hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
 
     EXPECT_TRUE (h.processor.listening.load());
-    EXPECT_EQ (h.editor->frequencyEntry.frequencyInput.getText(), "330.0");
+    EXPECT_EQ (box.getText(), "315");
+    EXPECT_EQ (box.getHighlightedRegion(), juce::Range<int> (0, 3));
+    EXPECT_EQ (h.editor->frequencyEntry.hintLabel.getText(), "Listening - detected 330.0 Hz");
+
+    // Elsewhere, the box follows the pitch again.
+    box.giveAwayKeyboardFocus();
+    hearBlock (h, testing_helpers::makeSine (TonalithAudioProcessor::fftSize, 330.0, rate));
+    EXPECT_EQ (box.getText(), "330.0");
+    EXPECT_EQ (h.processor.lastFreqInput.get(), "315");
 }
 
 //==============================================================================

@@ -60,13 +60,6 @@ namespace testing_helpers
                 dispatchPendingMessages();
         }
 
-        /** Types each character of the text into the box, one key at a time. */
-        void typeKeys (const juce::String& text)
-        {
-            for (auto character : text)
-                pressKeyInBox (juce::KeyPress (0, juce::ModifierKeys(), character));
-        }
-
         void click (juce::Button& button)
         {
             button.triggerClick();
