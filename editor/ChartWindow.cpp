@@ -39,7 +39,7 @@ namespace
 //==============================================================================
 ChartWindow::ChartWindow (int keyIndex)
     : juce::DocumentWindow (getWindowTitle (keyIndex), Palette::panelDark(),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, true);
@@ -64,6 +64,11 @@ ChartWindow::ChartWindow (int keyIndex)
 
     setResizeLimits (560, 360, 2400, 1600);
     centreWithSize (width, height);
+
+    // The native window is made only now, at its size and place: made first and sized
+    // after, it may be shown before the window manager hears of the size, at the smallest
+    // size in a corner.
+    addToDesktop();
     setVisible (true);
 }
 
