@@ -387,9 +387,14 @@ PitchDetector::Detection PitchDetector::detect (const float* block, double sampl
         }
     }
 
+    if (period.outcome != Search::found)
+        return { Outcome::noPitch };
+
+    // The dip's bottom between lags decides: past the top of the range, or more than half
+    // a lag under the shortest period, there is no reading.
     const auto frequency = rate / period.lag;
 
-    if (period.outcome != Search::found || frequency > highestFrequency || period.lag < shortestPeriod - 0.5)
+    if (frequency > highestFrequency || period.lag < shortestPeriod - 0.5)
         return { Outcome::noPitch };
 
     // How periodic the block is (the depth of the dip), scaled down for quiet blocks.
